@@ -1,0 +1,39 @@
+#pragma once
+// The game's audio player: sounds by file name, looped or not, at a volume, each play returning an
+// id. Ids stay valid to stop after the sound ended. Volume 0 still plays (silently). A missing or
+// undecodable file is logged by name and gives an id that plays nothing.
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual int play(const std::string& file, bool loop, float volume) = 0;
+  virtual void setVolume(int id, float volume) = 0;
+  virtual void stop(int id) = 0;
+  virtual void stopAll() = 0;
+  virtual void pauseAll() = 0;
+  virtual void resumeAll() = 0;
+  // Advances the backend's clock (headless: non-looped sounds end on the virtual clock).
+  virtual void advance(double /*dt*/) {}
+  virtual bool isPlaying(int id) const = 0;
+};
+
+class AudioEngine {
+ public:
+  static int play(const std::string& file, bool loop = false, float volume = 1.0f);
+  static void setVolume(int id, float volume);
+  static void stop(int id);
+  static void stopAll();
+  static void pauseAll();
+  static void resumeAll();
+  static bool isPlaying(int id);
+  // Shuts the backend down (the application's destructor does this).
+  static void end();
+  static void setBackend(std::unique_ptr<AudioBackend> backend);
+  static AudioBackend* backend();
+};
+
+}  // namespace eng

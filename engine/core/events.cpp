@@ -1,0 +1,187 @@
+#include "engine/core/events.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/director.h"
+#include "engine/core/node.h"
+
+namespace eng {
+
+TouchListener* EventDispatcher::addTouchListener(std::unique_ptr<TouchListener> l, Node* node) {
+  l->node_ = node;
+  node->hasListeners_ = true;
+  touch_.push_back(std::move(l));
+  return touch_.back().get();
+}
+
+KeyListener* EventDispatcher::addKeyListener(std::unique_ptr<KeyListener> l, Node* node) {
+  l->node_ = node;
+  node->hasListeners_ = true;
+  keys_.push_back(std::move(l));
+  return keys_.back().get();
+}
+
+void EventDispatcher::removeListener(TouchListener* l) {
+  if (!l) return;
+  l->removed_ = true;
+  claimed_.erase(std::remove(claimed_.begin(), claimed_.end(), l), claimed_.end());
+  compact();
+}
+
+void EventDispatcher::removeListener(KeyListener* l) {
+  if (!l) return;
+  l->removed_ = true;
+  compact();
+}
+
+void EventDispatcher::removeListenersFor(Node* node) {
+  for (auto& l : touch_)
+    if (l->node_ == node) {
+      l->removed_ = true;
+      l->node_ = nullptr;
+    }
+  for (auto& l : keys_)
+    if (l->node_ == node) {
+      l->removed_ = true;
+      l->node_ = nullptr;
+    }
+  claimed_.erase(std::remove_if(claimed_.begin(), claimed_.end(), [](TouchListener* l) { return l->removed_; }),
+                 claimed_.end());
+  compact();
+}
+
+void EventDispatcher::compact() {
+  if (dispatching_ > 0) return;
+  touch_.erase(std::remove_if(touch_.begin(), touch_.end(), [](const auto& l) { return l->removed_; }), touch_.end());
+  keys_.erase(std::remove_if(keys_.begin(), keys_.end(), [](const auto& l) { return l->removed_; }), keys_.end());
+}
+
+size_t EventDispatcher::listenerCount() const {
+  size_t n = 0;
+  for (const auto& l : touch_) n += !l->removed_;
+  for (const auto& l : keys_) n += !l->removed_;
+  return n;
+}
+
+bool EventDispatcher::reachable(Node* node, Scene* scene) const {
+  if (!node || !node->isRunning() || node->isPaused()) return false;
+  return node->scene() == scene;
+}
+
+namespace {
+// Drawing order of every node of the scene: children below zero, the node, the rest.
+void numberNodes(Node* n, std::unordered_map<const Node*, int>& order, int& counter) {
+  const auto& kids = n->sortedChildren();
+  size_t i = 0;
+  for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) numberNodes(kids[i], order, counter);
+  order[n] = counter++;
+  for (; i < kids.size(); ++i) numberNodes(kids[i], order, counter);
+}
+}  // namespace
+
+std::vector<TouchListener*> EventDispatcher::touchListenersInPriority(Scene* scene) {
+  std::vector<TouchListener*> out;
+  if (!scene) return out;
+  std::unordered_map<const Node*, int> order;
+  int counter = 0;
+  numberNodes(scene, order, counter);
+  for (auto& l : touch_)
+    if (!l->removed_ && l->enabled && reachable(l->node_, scene)) out.push_back(l.get());
+  // Top-drawn first; listeners of one node keep the order they were added in.
+  std::stable_sort(out.begin(), out.end(), [&](TouchListener* a, TouchListener* b) {
+    return order[a->node_] > order[b->node_];
+  });
+  return out;
+}
+
+template <class F>
+void EventDispatcher::deliver(F&& f) {
+  ++dispatching_;
+  f();
+  --dispatching_;
+  compact();
+}
+
+void EventDispatcher::touchBegan(Vec2 p) {
+  if (!enabled_ || touchDown_) return;
+  Scene* scene = Director::get().runningScene();
+  touchDown_ = true;
+  current_ = Touch{++nextTouchId_, p, p, p};
+  claimed_.clear();
+  deliver([&] {
+    for (TouchListener* l : touchListenersInPriority(scene)) {
+      if (l->removed_ || !l->onTouchBegan) continue;
+      if (!reachable(l->node_, scene)) continue;
+      if (l->onTouchBegan(&current_)) {
+        if (!l->removed_) claimed_.push_back(l);
+        if (l->swallow) break;
+      }
+    }
+  });
+}
+
+void EventDispatcher::touchMoved(Vec2 p) {
+  if (!touchDown_) return;
+  current_.previousLocation = current_.location;
+  current_.location = p;
+  Scene* scene = Director::get().runningScene();
+  deliver([&] {
+    const std::vector<TouchListener*> targets = claimed_;
+    for (TouchListener* l : targets)
+      if (!l->removed_ && l->onTouchMoved && reachable(l->node_, scene)) l->onTouchMoved(&current_);
+  });
+}
+
+void EventDispatcher::touchEnded(Vec2 p) {
+  if (!touchDown_) return;
+  current_.previousLocation = current_.location;
+  current_.location = p;
+  touchDown_ = false;
+  Scene* scene = Director::get().runningScene();
+  deliver([&] {
+    const std::vector<TouchListener*> targets = claimed_;
+    claimed_.clear();
+    for (TouchListener* l : targets)
+      if (!l->removed_ && l->onTouchEnded && reachable(l->node_, scene)) l->onTouchEnded(&current_);
+  });
+}
+
+void EventDispatcher::touchCancelled(Vec2 p) {
+  if (!touchDown_) return;
+  current_.previousLocation = current_.location;
+  current_.location = p;
+  touchDown_ = false;
+  deliver([&] {
+    const std::vector<TouchListener*> targets = claimed_;
+    claimed_.clear();
+    for (TouchListener* l : targets)
+      if (!l->removed_ && l->onTouchCancelled) l->onTouchCancelled(&current_);
+  });
+}
+
+void EventDispatcher::keyPressed(int code) {
+  if (!enabled_) return;
+  Scene* scene = Director::get().runningScene();
+  deliver([&] {
+    const size_t n = keys_.size();
+    for (size_t i = 0; i < n; ++i) {
+      KeyListener* l = keys_[i].get();
+      if (!l->removed_ && l->enabled && l->onKeyPressed && reachable(l->node_, scene)) l->onKeyPressed(code);
+    }
+  });
+}
+
+void EventDispatcher::keyReleased(int code) {
+  if (!enabled_) return;
+  Scene* scene = Director::get().runningScene();
+  deliver([&] {
+    const size_t n = keys_.size();
+    for (size_t i = 0; i < n; ++i) {
+      KeyListener* l = keys_[i].get();
+      if (!l->removed_ && l->enabled && l->onKeyReleased && reachable(l->node_, scene)) l->onKeyReleased(code);
+    }
+  });
+}
+
+}  // namespace eng

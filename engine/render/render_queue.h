@@ -1,0 +1,75 @@
+#pragma once
+// The draw list of one frame: batches of textured, coloured triangles with a blend mode, clip
+// rectangles, and custom commands that run in drawing order. Positions are design coordinates;
+// the backend maps them to pixels.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Texture;
+
+struct Vertex {
+  float x = 0, y = 0;  // design coordinates
+  float u = 0, v = 0;  // texture coordinates, 0..1, v down
+  Color4B color;
+};
+
+// Blend factors as the usual GL enums (770 = SRC_ALPHA, 771 = ONE_MINUS_SRC_ALPHA, 1 = ONE ...).
+struct BlendFunc {
+  uint32_t src = 770, dst = 771;
+  static constexpr BlendFunc alpha() { return {770, 771}; }
+  static constexpr BlendFunc additive() { return {770, 1}; }
+  static constexpr BlendFunc premultiplied() { return {1, 771}; }
+  constexpr bool operator==(const BlendFunc& o) const = default;
+};
+
+struct DrawCommand {
+  enum class Kind { Triangles, Custom, PushClip, PopClip };
+  Kind kind = Kind::Triangles;
+  Texture* texture = nullptr;  // null draws untextured (vertex colour only)
+  BlendFunc blend;
+  uint32_t firstIndex = 0, indexCount = 0;
+  Rect clip;                   // design coordinates (PushClip)
+  uint32_t custom = 0;         // index into customs() (Custom)
+};
+
+class RenderQueue {
+ public:
+  void clear();
+  // Design size of the frame, for the perspective of 3-D rotations.
+  void setDesignSize(Size s);
+  Size designSize() const { return design_; }
+
+  // Appends triangles; consecutive triangles with the same texture and blend join one batch.
+  void addTriangles(Texture* texture, BlendFunc blend, const Vertex* v, size_t vertexCount,
+                    const uint16_t* indices, size_t indexCount);
+  // A quad given as bottom-left, bottom-right, top-right, top-left.
+  void addQuad(Texture* texture, BlendFunc blend, const Vertex quad[4]);
+  void addCustom(std::function<void()> fn);
+  void pushClip(const Rect& designRect);
+  void popClip();
+
+  // A node's local point through its world transform into the design plane; 3-D rotations are
+  // seen in perspective from an eye that gives about a 60-degree vertical field of view.
+  Vec2 project(const Mat4& world, Vec2 local) const;
+  float eyeDistance() const { return eye_; }
+
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+  const std::vector<std::function<void()>>& customs() const { return customs_; }
+
+ private:
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<DrawCommand> commands_;
+  std::vector<std::function<void()>> customs_;
+  Size design_{1024, 768};
+  float eye_ = 665.1f;
+};
+
+}  // namespace eng

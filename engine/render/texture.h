@@ -1,0 +1,50 @@
+#pragma once
+// Images by file name, cached; a missing or undecodable image is logged once by name and gives an
+// empty texture that can still be used (it draws nothing).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Texture {
+ public:
+  Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  ~Texture();
+  const std::string& name() const { return name_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Size size() const { return {float(width_), float(height_)}; }
+  bool valid() const { return width_ > 0 && height_ > 0; }
+  // RGBA8 pixels, rows top to bottom.
+  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  // Backend object, created on first draw by the renderer backend.
+  void* backendHandle = nullptr;
+  void (*releaseHandle)(void*) = nullptr;
+
+ private:
+  std::string name_;
+  int width_, height_;
+  std::vector<uint8_t> rgba_;
+};
+
+class TextureCache {
+ public:
+  static TextureCache& get();
+  // Loads (or returns the cached) image; never null.
+  Texture* load(const std::string& file);
+  // A texture made from pixels under a unique name (render targets, embedded particle images).
+  Texture* add(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
+  bool isCached(const std::string& file) const;
+  void purge();
+  size_t size() const { return textures_.size(); }
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+}  // namespace eng
