@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/node.h"
+
+// Activity scene; built by its scene factory.
+class MedicalView : public eng::Layer {
+ public:
+  static std::unique_ptr<eng::Scene> createScene();
+  std::string className() const override { return "MedicalView"; }
+  bool init() override;
+};
