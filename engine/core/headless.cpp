@@ -10,6 +10,7 @@ HeadlessRuntime::HeadlessRuntime(Size framePixels) {
   Director& d = Director::get();
   d.reset();
   d.view().setFrameSize(framePixels);
+  d.view().clearDesignResolution();
 }
 
 HeadlessRuntime::~HeadlessRuntime() { Director::get().reset(); }

@@ -226,7 +226,7 @@ int Node::numberOfRunningActions() const {
 
 // ---- timers ----
 
-void Node::schedule(std::function<void(float)> fn, std::string key, float interval, unsigned repeat, float delay) {
+void Node::schedule(std::function<void(float)> fn, std::string key, double interval, unsigned repeat, double delay) {
   auto t = std::make_unique<Timer>();
   t->key = std::move(key);
   t->fn = std::move(fn);
@@ -237,7 +237,7 @@ void Node::schedule(std::function<void(float)> fn, std::string key, float interv
   Director::get().scheduler().addTimer(this, std::move(t));
 }
 
-void Node::scheduleOnce(std::function<void(float)> fn, std::string key, float delay) {
+void Node::scheduleOnce(std::function<void(float)> fn, std::string key, double delay) {
   schedule(std::move(fn), std::move(key), 0, 0, delay);
 }
 

@@ -155,9 +155,9 @@ class Node {
   // interval 0 = every frame; repeat = extra runs after the first (kRepeatForever = forever).
   // A key names the callback so that it can be unscheduled or rescheduled; scheduling an existing
   // key replaces it.
-  void schedule(std::function<void(float)> fn, std::string key, float interval = 0,
-                unsigned repeat = kRepeatForever, float delay = 0);
-  void scheduleOnce(std::function<void(float)> fn, std::string key, float delay);
+  void schedule(std::function<void(float)> fn, std::string key, double interval = 0,
+                unsigned repeat = kRepeatForever, double delay = 0);
+  void scheduleOnce(std::function<void(float)> fn, std::string key, double delay);
   void unschedule(std::string_view key);
   void unscheduleAllCallbacks();
   bool isScheduled(std::string_view key) const;

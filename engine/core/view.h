@@ -13,6 +13,7 @@ class View {
   void setFrameSize(Size pixels) { frame_ = pixels; }
   Size frameSize() const { return frame_; }
   void setDesignResolutionSize(float w, float h, ResolutionPolicy policy = ResolutionPolicy::ExactFit);
+  void clearDesignResolution() { design_ = {}; }
   bool hasDesignResolution() const { return design_.width > 0 && design_.height > 0; }
   // Design size when one is set, else the frame size.
   Size designSize() const { return hasDesignResolution() ? design_ : frame_; }
