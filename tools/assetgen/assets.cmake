@@ -1,0 +1,23 @@
+# The placeholder asset pack: `assetgen` paints, synthesizes and writes every asset the game names
+# into ${PLAYDAY_ASSET_DIR}, from the manifest and the skeleton table beside this file.
+add_executable(assetgen ${ASSETGEN_SOURCES})
+target_link_libraries(assetgen PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json ZLIB::ZLIB Threads::Threads)
+
+find_file(PLAYDAY_PACK_FONT LiberationSans-Regular.ttf
+  PATHS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2 /usr/share/fonts/liberation
+  NO_DEFAULT_PATH REQUIRED)
+find_file(PLAYDAY_PACK_FONT_LICENCE copyright
+  PATHS /usr/share/doc/fonts-liberation /usr/share/doc/fonts-liberation2 NO_DEFAULT_PATH REQUIRED)
+
+set(ASSETGEN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/assetgen)
+set(ASSETGEN_STAMP ${CMAKE_BINARY_DIR}/assets.stamp)
+add_custom_command(
+  OUTPUT ${ASSETGEN_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PLAYDAY_ASSET_DIR}
+  COMMAND assetgen --manifest ${ASSETGEN_DIR}/manifest.tsv --skeletons ${ASSETGEN_DIR}/skeletons.tsv
+          --font ${PLAYDAY_PACK_FONT} --licence ${PLAYDAY_PACK_FONT_LICENCE} --out ${PLAYDAY_ASSET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ASSETGEN_STAMP}
+  DEPENDS assetgen ${ASSETGEN_DIR}/manifest.tsv ${ASSETGEN_DIR}/skeletons.tsv
+  COMMENT "Generating the placeholder asset pack in ${PLAYDAY_ASSET_DIR}"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${ASSETGEN_STAMP})

@@ -1,0 +1,199 @@
+// assetgen: writes the placeholder asset pack described by the manifest into a folder.
+//   assetgen --manifest FILE --skeletons FILE --font FILE --licence FILE --out DIR
+//            [--contact-sheet DIR] [--only PREFIX] [--jobs N]
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "canvas.h"
+#include "label.h"
+#include "manifest.h"
+#include "painters.h"
+#include "particles.h"
+#include "skeletons.h"
+#include "sounds.h"
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+struct Options {
+  std::string manifest, skeletons, font, licence, out, sheet, only;
+  int jobs = 0;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+  std::map<std::string, std::string*> flags = {{"--manifest", &o.manifest}, {"--skeletons", &o.skeletons},
+                                               {"--font", &o.font},         {"--licence", &o.licence},
+                                               {"--out", &o.out},           {"--contact-sheet", &o.sheet},
+                                               {"--only", &o.only}};
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string f = argv[i];
+    if (f == "--jobs") {
+      o.jobs = std::atoi(argv[i + 1]);
+    } else if (flags.count(f)) {
+      *flags[f] = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "assetgen: unknown option %s\n", f.c_str());
+      return false;
+    }
+  }
+  return !o.manifest.empty() && !o.skeletons.empty() && !o.font.empty() && !o.out.empty();
+}
+
+// Every row must be something the generator can make, before anything is written.
+bool validate(const std::vector<Entry>& entries, std::string& error) {
+  std::set<std::string> names, images;
+  for (const Entry& e : entries) {
+    if (!names.insert(e.name).second) error += "duplicate " + e.name + "\n";
+    if (e.kind == "image") images.insert(e.name);
+  }
+  for (const Entry& e : entries) {
+    std::string at = "line " + std::to_string(e.line) + " " + e.name + ": ";
+    if (e.kind == "image" && !knownShape(e.shape)) error += at + "unknown shape " + e.shape + "\n";
+    if (e.kind == "sound" && !knownSound(e.shape)) error += at + "unknown sound " + e.shape + "\n";
+    if (e.kind == "particle") {
+      if (!knownEffect(e.shape)) error += at + "unknown effect " + e.shape + "\n";
+      if (e.label != "embedded" && !images.count(e.label)) error += at + "texture " + e.label + " is not in the pack\n";
+    }
+    if (e.kind != "image" && e.kind != "sound" && e.kind != "particle" && e.kind != "skeleton" &&
+        e.kind != "skeleton-atlas" && e.kind != "font")
+      error += at + "unknown kind " + e.kind + "\n";
+  }
+  return error.empty();
+}
+
+Canvas paint(const Entry& e, Labeller& labels) {
+  Canvas c(e.width, e.height);
+  LabelPlace place;
+  paintImage(e, c, &place);
+  labels.draw(c, e.label, place);
+  return c;
+}
+
+bool writeBytes(const fs::path& p, const std::vector<uint8_t>& b) { return writeFile(p.string(), b.data(), b.size()); }
+bool writeText(const fs::path& p, const std::string& s) { return writeFile(p.string(), s.data(), s.size()); }
+
+bool generate(const Entry& e, const Options& o, const SkeletonTable& skel, Labeller& labels, std::string& error) {
+  fs::path path = fs::path(o.out) / e.name;
+  if (e.kind == "image") return writeBytes(path, paint(e, labels).encodePng());
+  if (e.kind == "sound") return writeBytes(path, synthSound(e));
+  if (e.kind == "particle") {
+    std::vector<uint8_t> png;
+    if (e.label == "embedded") {
+      Entry tex{e.name, "image", 64, 64, effectTexturePainter(e.shape), "ffffff", "-", e.line};
+      png = paint(tex, labels).encodePng();
+    }
+    return writeText(path, particlePlist(e, png));
+  }
+  if (e.kind == "skeleton") return writeSkeleton(e, skel, o.out, error);
+  if (e.kind == "font") {
+    std::error_code ec;
+    fs::copy_file(o.font, path, fs::copy_options::overwrite_existing, ec);
+    if (!ec && !o.licence.empty())
+      fs::copy_file(o.licence, path.parent_path() / "LICENSE-LiberationSans.txt", fs::copy_options::overwrite_existing, ec);
+    return !ec;
+  }
+  return true;  // atlases are written with their skeleton
+}
+
+// Contact sheets: pages of thumbnails with their names, for looking at the pack.
+void contactSheets(const std::vector<Entry>& images, const Options& o, Labeller& labels) {
+  const int cols = 10, rows = 8, cell = 128, perPage = cols * rows;
+  fs::create_directories(o.sheet);
+  for (size_t first = 0, page = 1; first < images.size(); first += perPage, ++page) {
+    Canvas sheet(cols * cell, rows * cell);
+    for (int y = 0; y < sheet.height(); ++y)
+      for (int x = 0; x < sheet.width(); ++x)
+        sheet.set(x, y, ((x / 8 + y / 8) % 2) ? Colour{0.8f, 0.8f, 0.8f, 1} : Colour{0.92f, 0.92f, 0.92f, 1});
+    for (size_t i = first; i < std::min(images.size(), first + perPage); ++i) {
+      const Entry& e = images[i];
+      Canvas img = paint(e, labels);
+      int cx = int((i - first) % cols) * cell, cy = int((i - first) / cols) * cell;
+      float s = std::min(float(cell - 20) / e.width, float(cell - 8) / e.height);
+      int w = std::max(1, int(e.width * s)), h = std::max(1, int(e.height * s));
+      sheet.drawScaled(img, cx + (cell - w) / 2, cy + 2 + (cell - 20 - h) / 2, w, h);
+      Canvas tag(cell - 2, 16);
+      tag.fill(box(tag.width() / 2.0f, 8, tag.width() / 2.0f, 8), Colour{1, 1, 1, 0.85f});
+      std::string name = e.name.rfind("TQD_200621_", 0) == 0 ? e.name.substr(11) : e.name;
+      labels.draw(tag, name.substr(0, name.rfind('.')), LabelPlace::Centre);
+      sheet.drawScaled(tag, cx + 1, cy + cell - 17, tag.width(), tag.height());
+    }
+    char file[64];
+    std::snprintf(file, sizeof file, "sheet_%02zu.png", page);
+    writeBytes(fs::path(o.sheet) / file, sheet.encodePng());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(stderr,
+                 "usage: assetgen --manifest FILE --skeletons FILE --font FILE --licence FILE --out DIR "
+                 "[--contact-sheet DIR] [--only PREFIX] [--jobs N]\n");
+    return 2;
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::string error;
+  auto entries = readManifest(o.manifest, error);
+  SkeletonTable skel;
+  if (!entries || !readSkeletonTable(o.skeletons, skel, error) || !validate(*entries, error)) {
+    std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+    return 1;
+  }
+  std::vector<Entry> todo;
+  for (const Entry& e : *entries)
+    if (o.only.empty() || e.name.rfind(o.only, 0) == 0) todo.push_back(e);
+
+  Labeller labels(o.font);
+  if (!labels.ok()) std::fprintf(stderr, "assetgen: no labels: %s\n", SDL_GetError());
+
+  if (!o.sheet.empty()) {
+    std::vector<Entry> images;
+    for (const Entry& e : todo)
+      if (e.kind == "image") images.push_back(e);
+    contactSheets(images, o, labels);
+    std::printf("assetgen: contact sheets of %zu images in %s\n", images.size(), o.sheet.c_str());
+    return 0;
+  }
+
+  std::error_code ec;
+  fs::create_directories(o.out, ec);
+  for (const Entry& e : todo) fs::create_directories((fs::path(o.out) / e.name).parent_path(), ec);
+
+  // Largest first so that the workers finish together.
+  std::stable_sort(todo.begin(), todo.end(), [](const Entry& a, const Entry& b) {
+    auto cost = [](const Entry& e) { return e.kind == "skeleton" ? 1 << 24 : e.width * e.height; };
+    return cost(a) > cost(b);
+  });
+  int jobs = o.jobs > 0 ? o.jobs : int(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  std::atomic<size_t> next{0};
+  std::atomic<int> failures{0};
+  std::mutex errMutex;
+  auto worker = [&] {
+    for (size_t i; (i = next++) < todo.size();) {
+      std::string err;
+      if (!generate(todo[i], o, skel, labels, err)) {
+        std::lock_guard<std::mutex> lock(errMutex);
+        std::fprintf(stderr, "assetgen: cannot write %s %s\n", todo[i].name.c_str(), err.c_str());
+        ++failures;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("assetgen: %zu files in %s, %.2f s, %d jobs\n", todo.size(), o.out.c_str(), secs, jobs);
+  return failures ? 1 : 0;
+}
