@@ -40,9 +40,15 @@ class Sprite : public Node, public FrameTarget {
   void draw(RenderQueue& queue, const Mat4& world) override;
   // The four corners (bl, br, tr, tl) as they would be drawn with the transform.
   void buildQuad(const RenderQueue& queue, const Mat4& world, Vertex out[4]) const;
+  // Texture coordinates of a point given in fractions of the content (0..1, y up), with the
+  // texture rectangle and flips applied.
+  Vec2 uvAt(Vec2 fraction) const;
+  // Colour and opacity of the vertices.
+  Color4B vertexColor() const;
 
  private:
   Texture* texture_ = nullptr;
+  std::shared_ptr<Texture> keep_;  // keeps a cached texture alive through a purge
   std::string file_;
   Rect rect_;
   bool flipX_ = false, flipY_ = false;

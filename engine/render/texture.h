@@ -11,10 +11,12 @@
 
 namespace eng {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
   ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -22,9 +24,12 @@ class Texture {
   bool valid() const { return width_ > 0 && height_ > 0; }
   // RGBA8 pixels, rows top to bottom.
   const std::vector<uint8_t>& pixels() const { return rgba_; }
+  // New content (render targets read back, labels re-rendered); drops the backend object.
+  void replacePixels(int width, int height, std::vector<uint8_t> rgba);
   // Backend object, created on first draw by the renderer backend.
   void* backendHandle = nullptr;
   void (*releaseHandle)(void*) = nullptr;
+  void releaseBackendHandle();
 
  private:
   std::string name_;
@@ -39,12 +44,19 @@ class TextureCache {
   Texture* load(const std::string& file);
   // A texture made from pixels under a unique name (render targets, embedded particle images).
   Texture* add(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
+  // The cached texture shared: holding it keeps the texture alive through a purge.
+  std::shared_ptr<Texture> share(Texture* texture) const;
   bool isCached(const std::string& file) const;
+  // Drops every texture that nothing holds (see share()).
   void purge();
+  // Drops everything (tests).
+  void clear();
   size_t size() const { return textures_.size(); }
 
  private:
-  std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+  TextureCache();
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::unordered_map<std::string, bool> reported_;  // names whose failure was logged
 };
 
 }  // namespace eng

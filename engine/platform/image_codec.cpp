@@ -1,0 +1,45 @@
+// Image decoding and PNG writing through SDL2_image.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
+  out = {};
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    if (error) *error = bytes.empty() ? "empty file" : std::string("cannot decode: ") + IMG_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    if (error) *error = std::string("cannot convert: ") + SDL_GetError();
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(size_t(out.width) * out.height * 4);
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + size_t(y) * out.width * 4, src + size_t(y) * rgba->pitch, size_t(out.width) * 4);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool writePng(const Image& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace eng

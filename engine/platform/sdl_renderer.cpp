@@ -1,0 +1,307 @@
+#include "engine/platform/sdl_renderer.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+namespace eng::platform {
+
+namespace {
+
+// An uploaded texture remembers its renderer: a texture drawn by another renderer is uploaded
+// again, and a renderer that goes away takes its uploads with it.
+struct TextureHandle {
+  SDL_Texture* texture = nullptr;
+  SDL_Renderer* owner = nullptr;
+};
+
+std::unordered_set<TextureHandle*>& liveHandles() {
+  static auto* handles = new std::unordered_set<TextureHandle*>();  // outlives static destructors
+  return *handles;
+}
+
+void releaseHandle(void* p) {
+  auto* h = static_cast<TextureHandle*>(p);
+  if (h->texture) SDL_DestroyTexture(h->texture);
+  liveHandles().erase(h);
+  delete h;
+}
+
+struct GlFactor {
+  uint32_t gl;
+  SDL_BlendFactor sdl;
+};
+constexpr GlFactor kFactors[] = {
+    {0, SDL_BLENDFACTOR_ZERO},
+    {1, SDL_BLENDFACTOR_ONE},
+    {0x300, SDL_BLENDFACTOR_SRC_COLOR},
+    {0x301, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR},
+    {0x302, SDL_BLENDFACTOR_SRC_ALPHA},
+    {0x303, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA},
+    {0x304, SDL_BLENDFACTOR_DST_ALPHA},
+    {0x305, SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA},
+    {0x306, SDL_BLENDFACTOR_DST_COLOR},
+    {0x307, SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR},
+};
+
+bool toSdlFactor(uint32_t gl, SDL_BlendFactor& out) {
+  for (const GlFactor& f : kFactors) {
+    if (f.gl == gl) {
+      out = f.sdl;
+      return true;
+    }
+  }
+  return false;
+}
+
+SDL_BlendMode nearestSdlMode(BlendFunc f) {
+  switch (nearestBlend(f)) {
+    case BlendKind::Additive: return SDL_BLENDMODE_ADD;
+    case BlendKind::Premultiplied:
+      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    case BlendKind::Alpha: break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+  if (surface_) resizeOutput(surface_->w, surface_->h);
+}
+
+bool SdlRenderer::resizeOutput(int w, int h) {
+  if (!surface_ || w <= 0 || h <= 0) return false;
+  if (screen_) {
+    int sw = 0, sh = 0;
+    SDL_QueryTexture(screen_, nullptr, nullptr, &sw, &sh);
+    if (sw == w && sh == h) return true;
+  }
+  SDL_Texture* screen = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!screen) {
+    logError("off-screen target %dx%d: %s", w, h, SDL_GetError());
+    return false;
+  }
+  if (screen_) SDL_DestroyTexture(screen_);
+  screen_ = screen;
+  setTarget(target_);
+  return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (TextureHandle* h : liveHandles()) {
+    if (h->owner != renderer_) continue;
+    if (h->texture) SDL_DestroyTexture(h->texture);
+    h->texture = nullptr;
+    h->owner = nullptr;
+  }
+  SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+  if (!t || !t->valid()) return nullptr;
+  auto* h = static_cast<TextureHandle*>(t->backendHandle);
+  if (h && h->owner == renderer_ && h->texture) return h->texture;
+  t->releaseBackendHandle();
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(),
+                                       t->height());
+  if (!tex) {
+    logError("texture %s: %s", t->name().c_str(), SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(tex, nullptr, t->pixels().data(), t->width() * 4);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  h = new TextureHandle{tex, renderer_};
+  liveHandles().insert(h);
+  t->backendHandle = h;
+  t->releaseHandle = &releaseHandle;
+  return tex;
+}
+
+SDL_BlendMode SdlRenderer::blendMode(BlendFunc f) {
+  const uint64_t key = (uint64_t(f.src) << 32) | f.dst;
+  if (auto it = blendModes_.find(key); it != blendModes_.end()) return it->second;
+  SDL_BlendMode mode;
+  SDL_BlendFactor src, dst;
+  if (f == BlendFunc::alpha()) {
+    mode = SDL_BLENDMODE_BLEND;
+  } else if (f == BlendFunc::additive()) {
+    mode = SDL_BLENDMODE_ADD;
+  } else if (toSdlFactor(f.src, src) && toSdlFactor(f.dst, dst)) {
+    mode = SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst, SDL_BLENDOPERATION_ADD);
+  } else {
+    mode = nearestSdlMode(f);
+  }
+  // The software renderer only blends with the predefined modes: keep what it accepts.
+  if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
+    mode = nearestSdlMode(f);
+    if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) mode = SDL_BLENDMODE_BLEND;
+  }
+  blendModes_[key] = mode;
+  return mode;
+}
+
+Size SdlRenderer::outputSize() {
+  int w = 0, h = 0;
+  if (screen_) {
+    SDL_QueryTexture(screen_, nullptr, nullptr, &w, &h);
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  return {float(w), float(h)};
+}
+
+Size SdlRenderer::currentTargetSize() {
+  if (!target_) return outputSize();
+  int w = 0, h = 0;
+  SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
+  return {float(w), float(h)};
+}
+
+void SdlRenderer::beginFrame(Color4B c) {
+  setTarget(nullptr);
+  clear(c);
+}
+
+void SdlRenderer::clear(Color4B c) {
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderer::setTarget(RenderTargetHandle target) {
+  target_ = static_cast<SDL_Texture*>(target);
+  SDL_SetRenderTarget(renderer_, sdlTarget(target_));
+}
+
+RenderTargetHandle SdlRenderer::createTarget(int w, int h) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) {
+    logError("render target %dx%d: %s", w, h, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_Texture* previous = target_;
+  setTarget(tex);
+  clear({0, 0, 0, 0});
+  setTarget(previous);
+  return tex;
+}
+
+void SdlRenderer::destroyTarget(RenderTargetHandle target) {
+  if (!target) return;
+  if (target_ == target) setTarget(nullptr);
+  SDL_DestroyTexture(static_cast<SDL_Texture*>(target));
+}
+
+bool SdlRenderer::readPixels(RenderTargetHandle target, int x, int y, int w, int h, uint8_t* out) {
+  SDL_Texture* previous = target_;
+  if (target != previous) setTarget(target);
+  const SDL_Rect r{x, y, w, h};
+  const bool ok = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out, w * 4) == 0;
+  if (target != previous) setTarget(previous);
+  return ok;
+}
+
+void SdlRenderer::pushClip(const Rect& d, const Viewport& view, float targetHeight) {
+  const float x0 = (d.minX() - view.origin.x) * view.scale.x, x1 = (d.maxX() - view.origin.x) * view.scale.x;
+  const float y0 = targetHeight - (d.maxY() - view.origin.y) * view.scale.y;
+  const float y1 = targetHeight - (d.minY() - view.origin.y) * view.scale.y;
+  SDL_Rect r{int(std::lround(x0)), int(std::lround(y0)), 0, 0};
+  r.w = std::max(0, int(std::lround(x1)) - r.x);
+  r.h = std::max(0, int(std::lround(y1)) - r.y);
+  if (!clips_.empty()) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&r, &clips_.back(), &both)) both = {r.x, r.y, 0, 0};
+    r = both;
+  }
+  clips_.push_back(r);
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void SdlRenderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else if (clips_.back().w == 0 || clips_.back().h == 0) {
+    // SDL treats an empty clip as none: clip to a pixel outside the target instead.
+    const SDL_Rect outside{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &outside);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+  }
+}
+
+void SdlRenderer::submit(const RenderQueue& queue, const Viewport& view) {
+  const float height = currentTargetSize().height;
+  const auto& verts = queue.vertices();
+  scratch_.resize(verts.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vertex& v = verts[i];
+    SDL_Vertex& o = scratch_[i];
+    o.position.x = (v.x - view.origin.x) * view.scale.x;
+    o.position.y = height - (v.y - view.origin.y) * view.scale.y;
+    o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    o.tex_coord.x = std::clamp(v.u, 0.0f, 1.0f);
+    o.tex_coord.y = std::clamp(v.v, 0.0f, 1.0f);
+  }
+  const int* indices = reinterpret_cast<const int*>(queue.indices().data());
+  const size_t clipDepth = clips_.size();
+  for (const DrawCommand& c : queue.commands()) {
+    switch (c.kind) {
+      case DrawCommand::Kind::Triangles: {
+        if (c.indexCount == 0) break;
+        SDL_Texture* tex = nullptr;
+        if (c.texture) {
+          tex = textureFor(c.texture);
+          if (!tex) break;  // an empty texture draws nothing
+          SDL_SetTextureBlendMode(tex, blendMode(c.blend));
+        } else {
+          SDL_SetRenderDrawBlendMode(renderer_, blendMode(c.blend));
+        }
+        SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), indices + c.firstIndex,
+                           int(c.indexCount));
+        break;
+      }
+      case DrawCommand::Kind::Custom: {
+        SDL_Texture* target = target_;
+        queue.customs()[c.custom]();
+        if (target_ != target) setTarget(target);
+        applyClip();
+        break;
+      }
+      case DrawCommand::Kind::PushClip: pushClip(c.clip, view, height); break;
+      case DrawCommand::Kind::PopClip:
+        if (clips_.size() > clipDepth) popClip();
+        break;
+    }
+  }
+  while (clips_.size() > clipDepth) popClip();
+}
+
+std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    logError("off-screen surface %dx%d: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  if (!r) {
+    logError("software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>(r, surface);
+}
+
+}  // namespace eng::platform

@@ -1,0 +1,103 @@
+#pragma once
+// The renderer backend: draws a RenderQueue onto the current target (the window, an off-screen
+// surface, or a render target), presents, reads pixels back and writes screenshots. Engine code
+// outside engine/platform/ reaches the graphics library only through this interface.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/render_queue.h"
+
+namespace eng {
+
+// How design coordinates map onto target pixels: a design point p lands on the pixel
+// ((p - origin) * scale), counted from the target's bottom-left corner.
+struct Viewport {
+  Vec2 origin;
+  Vec2 scale{1, 1};
+  // The whole design rectangle stretched over a target of w x h pixels (exact fit).
+  static Viewport fit(Size design, int w, int h) {
+    return {{0, 0}, {design.width > 0 ? w / design.width : 1, design.height > 0 ? h / design.height : 1}};
+  }
+};
+
+// The three blend modes every backend offers; other factor pairs fall back to the nearest.
+enum class BlendKind { Alpha, Additive, Premultiplied };
+BlendKind nearestBlend(BlendFunc f);
+
+// An RGBA8 image, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+using RenderTargetHandle = void*;
+
+class Renderer {
+ public:
+  Renderer();
+  virtual ~Renderer() = default;
+  // Unique per backend object ever made: render targets made by a backend that was replaced
+  // since are gone with it.
+  uint64_t generation() const { return generation_; }
+
+  // The backend in use. When none was installed, an off-screen software backend is created on
+  // first use, so headless programs and tests can render without a display.
+  static Renderer* backend();
+  static void setBackend(std::unique_ptr<Renderer> backend);
+  // Removes the backend (before the window or library it uses goes away).
+  static void resetBackend();
+
+  // Pixel size of the default target (window drawable or off-screen surface).
+  virtual Size outputSize() = 0;
+  // Off-screen backends change the size of their default target; windows follow the window.
+  virtual bool resizeOutput(int /*w*/, int /*h*/) { return false; }
+  // Starts a frame on the default target, cleared to `clear`.
+  virtual void beginFrame(Color4B clear) = 0;
+  // Draws the queue onto the current target; design coordinates mapped through `view`.
+  virtual void submit(const RenderQueue& queue, const Viewport& view) = 0;
+  void submit(const RenderQueue& queue, Size design) {
+    const Size out = currentTargetSize();
+    submit(queue, Viewport::fit(design, int(out.width), int(out.height)));
+  }
+  // Shows the frame (window backends); off-screen backends keep the pixels.
+  virtual void present() = 0;
+
+  // Render targets: off-screen images of w x h pixels, transparent when created.
+  virtual RenderTargetHandle createTarget(int w, int h) = 0;
+  virtual void destroyTarget(RenderTargetHandle target) = 0;
+  // Null selects the default target.
+  virtual void setTarget(RenderTargetHandle target) = 0;
+  virtual RenderTargetHandle currentTarget() const = 0;
+  virtual Size currentTargetSize() = 0;
+  // Fills the whole current target (no blending).
+  virtual void clear(Color4B color) = 0;
+
+  // Reads RGBA8 pixels of a target (null = default); x, y from its top-left corner.
+  virtual bool readPixels(RenderTargetHandle target, int x, int y, int w, int h, uint8_t* rgbaOut) = 0;
+  // Writes the default target as a PNG.
+  bool saveScreenshot(const std::string& path);
+
+ private:
+  uint64_t generation_;
+};
+
+// ---- decoders the platform layer provides ----
+// PNG or JPEG bytes (detected by content) to RGBA8; false with a reason in `error`.
+bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error = nullptr);
+bool writePng(const Image& image, const std::string& path);
+// Renders one line of UTF-8 text in white with its alpha coverage; false when the font cannot be
+// opened (the reason goes to `error`).
+bool rasterizeText(const std::string& fontPath, int pixelSize, const std::string& text, Image& out,
+                   std::string* error = nullptr);
+// A TrueType font that the system has (for system-font labels); empty when none is found.
+std::string systemFontPath(const std::string& preferredName);
+
+namespace platform {
+// The off-screen software backend (no display or GPU needed).
+std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height);
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#include "engine/render/sprite.h"
+
+#include "engine/render/texture.h"
+
+namespace eng {
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
+  auto s = std::make_unique<Sprite>();
+  s->setTexture(file);
+  return s;
+}
+
+void Sprite::setTexture(const std::string& file) {
+  setTexture(TextureCache::get().load(file));
+  file_ = file;
+}
+
+void Sprite::setTexture(Texture* texture) {
+  texture_ = texture;
+  keep_ = TextureCache::get().share(texture);
+  file_ = texture ? texture->name() : std::string();
+  const Size s = texture ? texture->size() : Size{};
+  rect_ = Rect(0, 0, s.width, s.height);
+  setContentSize(s);
+}
+
+void Sprite::setTextureRect(const Rect& r) {
+  rect_ = r;
+  setContentSize(r.size);
+}
+
+Vec2 Sprite::uvAt(Vec2 f) const {
+  if (!texture_ || !texture_->valid()) return {0, 0};
+  const float tw = float(texture_->width()), th = float(texture_->height());
+  if (flipX_) f.x = 1 - f.x;
+  if (flipY_) f.y = 1 - f.y;
+  return {(rect_.origin.x + f.x * rect_.size.width) / tw, (rect_.origin.y + (1 - f.y) * rect_.size.height) / th};
+}
+
+Color4B Sprite::vertexColor() const {
+  const Color3B c = color();
+  return {c.r, c.g, c.b, opacity()};
+}
+
+void Sprite::buildQuad(const RenderQueue& queue, const Mat4& world, Vertex out[4]) const {
+  static constexpr Vec2 kCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Size s = contentSize();
+  const Color4B color = vertexColor();
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = queue.project(world, {kCorners[i].x * s.width, kCorners[i].y * s.height});
+    const Vec2 uv = uvAt(kCorners[i]);
+    out[i] = {p.x, p.y, uv.x, uv.y, color};
+  }
+}
+
+void Sprite::draw(RenderQueue& queue, const Mat4& world) {
+  if (!texture_ || !texture_->valid() || opacity() == 0) return;
+  Vertex quad[4];
+  buildQuad(queue, world, quad);
+  queue.addQuad(texture_, blend_, quad);
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+// A temporary asset folder with small images written for the test, and an off-screen renderer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/headless.h"
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace eng::testing {
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("playday_render_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    previousRoot_ = Files::assetRoot();
+    Files::setAssetRoot(dir_.string());
+    TextureCache::get().clear();
+    Renderer::setBackend(platform::createSoftwareRenderer(1024, 768));
+    previousSink_ = setLogSink([this](LogLevel, const std::string& line) { logs_.push_back(line); });
+  }
+  void TearDown() override {
+    setLogSink(previousSink_);
+    TextureCache::get().clear();
+    Renderer::resetBackend();
+    Files::setAssetRoot(previousRoot_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A w x h image of one colour, written as a PNG under `name`.
+  void writeImage(const std::string& name, int w, int h, Color4B c) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    writeImage(name, img);
+  }
+  void writeImage(const std::string& name, const Image& img) {
+    const auto path = dir_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(writePng(img, path.string())) << name;
+  }
+  void writeBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  int logLinesMentioning(const std::string& word) const {
+    int n = 0;
+    for (const auto& l : logs_) n += l.find(word) != std::string::npos;
+    return n;
+  }
+
+  HeadlessRuntime runtime_;
+  std::filesystem::path dir_;
+  std::vector<std::string> logs_;
+
+ private:
+  std::string previousRoot_;
+  LogSink previousSink_;
+};
+
+}  // namespace eng::testing
