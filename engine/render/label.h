@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
@@ -26,6 +27,7 @@ class Label : public Node {
   void setTextColor(Color4B c);
   void setAlignment(TextHAlign h, TextVAlign v = TextVAlign::Top);
   void draw(RenderQueue& queue, const Mat4& world) override;
+  Texture* texture() const { return texture_.get(); }
 
  private:
   void rebuild();
@@ -35,8 +37,8 @@ class Label : public Node {
   Color4B textColor_;
   TextHAlign h_ = TextHAlign::Left;
   TextVAlign v_ = TextVAlign::Top;
-  Texture* texture_ = nullptr;
-  std::string textureName_;
+  std::unique_ptr<Texture> texture_;
+  std::string fontPath_;
 };
 
 }  // namespace eng

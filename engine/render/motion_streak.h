@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class MotionStreak : public Node {
   };
   float fade_, minSeg_, stroke_;
   Texture* texture_ = nullptr;
+  std::shared_ptr<Texture> keep_;
   std::vector<Point> points_;
   std::vector<Vertex> scratch_;
 };

@@ -32,16 +32,21 @@ class RenderTexture : public Node {
   int height() const { return h_; }
   // The target's content as a texture (after end()).
   Texture* texture() const;
+  // Draws the target's content as this node's image (content size = target size).
+  void draw(RenderQueue& queue, const Mat4& world) override;
 
  private:
+  // The backend target, made again when the backend was replaced since.
+  void* target() const;
   int w_, h_;
   RenderQueue queue_;
   Rect viewPoints_, viewPixels_;
   Vec2 viewOrigin_;
   bool recording_ = false;
-  void* target_ = nullptr;  // backend target
-  mutable std::vector<uint8_t> readback_;
-  Texture* texture_ = nullptr;
+  mutable void* target_ = nullptr;  // backend target
+  mutable uint64_t targetGeneration_ = 0;
+  mutable std::unique_ptr<Texture> texture_;
+  mutable bool textureStale_ = true;
 };
 
 }  // namespace eng

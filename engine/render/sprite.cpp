@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include "engine/render/quad.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -45,14 +46,9 @@ Color4B Sprite::vertexColor() const {
 }
 
 void Sprite::buildQuad(const RenderQueue& queue, const Mat4& world, Vertex out[4]) const {
-  static constexpr Vec2 kCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  const Size s = contentSize();
-  const Color4B color = vertexColor();
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 p = queue.project(world, {kCorners[i].x * s.width, kCorners[i].y * s.height});
-    const Vec2 uv = uvAt(kCorners[i]);
-    out[i] = {p.x, p.y, uv.x, uv.y, color};
-  }
+  Vec2 uvs[4];
+  for (int i = 0; i < 4; ++i) uvs[i] = uvAt(kQuadCorners[i]);
+  buildContentQuad(queue, world, contentSize(), vertexColor(), uvs, out);
 }
 
 void Sprite::draw(RenderQueue& queue, const Mat4& world) {

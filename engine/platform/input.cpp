@@ -1,0 +1,54 @@
+#include "engine/platform/input.h"
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+
+namespace eng::platform {
+
+void InputRouter::pointer(TouchPhase phase, int id, Vec2 px) {
+  if (phase == TouchPhase::Began) {
+    if (active_ >= 0) return;  // one touch at a time
+    active_ = id;
+  } else if (id != active_) {
+    return;
+  }
+  Director& d = Director::get();
+  const Vec2 p = d.view().windowToDesign(px);
+  if (phase == TouchPhase::Began) toOverlay_ = overlay_ && overlay_(TouchPhase::Began, p);
+  const bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+  if (last) active_ = -1;
+  if (toOverlay_) {
+    if (phase != TouchPhase::Began) overlay_(phase, p);
+    return;
+  }
+  EventDispatcher& e = d.eventDispatcher();
+  switch (phase) {
+    case TouchPhase::Began: e.touchBegan(p); break;
+    case TouchPhase::Moved: e.touchMoved(p); break;
+    case TouchPhase::Ended: e.touchEnded(p); break;
+    case TouchPhase::Cancelled: e.touchCancelled(p); break;
+  }
+}
+
+void InputRouter::keyDown(PlatformKey key) {
+  if (key == PlatformKey::Back) Director::get().eventDispatcher().keyPressed(kKeyBack);
+  if (key == PlatformKey::ToggleFullscreen && toggleFullscreen_) toggleFullscreen_();
+}
+
+void InputRouter::keyUp(PlatformKey key) {
+  if (key == PlatformKey::Back) Director::get().eventDispatcher().keyReleased(kKeyBack);
+}
+
+void InputRouter::setForeground(bool foreground) {
+  if (foreground == foreground_) return;
+  foreground_ = foreground;
+  Application* app = Application::instance();
+  if (!app) return;
+  if (foreground) {
+    app->onEnterForeground();
+  } else {
+    app->onEnterBackground();
+  }
+}
+
+}  // namespace eng::platform
