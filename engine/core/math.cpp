@@ -1,5 +1,7 @@
 #include "engine/core/math.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Mat4 Mat4::translation(float x, float y, float z) {
@@ -55,6 +57,19 @@ Vec2 Mat4::transformPoint(Vec2 p, float* z) const {
   const float y = m[1] * p.x + m[5] * p.y + m[13];
   if (z) *z = m[2] * p.x + m[6] * p.y + m[14];
   return {x, y};
+}
+
+Rect Mat4::transformRect(const Rect& r) const {
+  const Vec2 corners[4] = {transformPoint({r.minX(), r.minY()}), transformPoint({r.maxX(), r.minY()}),
+                           transformPoint({r.maxX(), r.maxY()}), transformPoint({r.minX(), r.maxY()})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool Mat4::isAffine2D() const {

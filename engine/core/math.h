@@ -79,6 +79,8 @@ struct Mat4 {
   Mat4 operator*(const Mat4& o) const;
   // Transforms (x, y, 0, 1); the z result is returned through z when asked.
   Vec2 transformPoint(Vec2 p, float* z = nullptr) const;
+  // Axis-aligned box around the transformed corners of a rectangle.
+  Rect transformRect(const Rect& r) const;
   bool inverse(Mat4& out) const;
   bool isAffine2D() const;
 };

@@ -161,37 +161,12 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().transformPoint(local); }
 
-namespace {
-Rect boxOf(const Mat4& m, Size s) {
-  const Vec2 corners[4] = {m.transformPoint({0, 0}), m.transformPoint({s.width, 0}),
-                           m.transformPoint({s.width, s.height}), m.transformPoint({0, s.height})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
-}
-}  // namespace
-
-Rect Node::boundingBox() const { return boxOf(nodeToParentTransform(), size_); }
+Rect Node::boundingBox() const { return nodeToParentTransform().transformRect(Rect(0, 0, size_.width, size_.height)); }
 
 Rect Node::worldBoundingBox() const {
   const Rect local = boundingBox();
   if (!parent_) return local;
-  const Mat4 pw = parent_->nodeToWorldTransform();
-  const Vec2 corners[4] = {pw.transformPoint({local.minX(), local.minY()}), pw.transformPoint({local.maxX(), local.minY()}),
-                           pw.transformPoint({local.maxX(), local.maxY()}), pw.transformPoint({local.minX(), local.maxY()})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return parent_->nodeToWorldTransform().transformRect(local);
 }
 
 // ---- actions ----

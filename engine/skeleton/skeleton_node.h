@@ -3,9 +3,11 @@
 // update, so a paused scene's skeletons pause with it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
+#include "engine/render/render_queue.h"
 
 namespace eng {
 
@@ -22,14 +24,18 @@ class TrackEntry {
   // The animation's duration (the game times its idle loops from it).
   float animationEnd() const { return end_; }
   float delay() const { return delay_; }
-  float trackTime() const { return time_; }
+  float trackTime() const { return static_cast<float>(time_); }
 
  private:
   friend class SkeletonNode;
   friend class skel::SkeletonInstance;
   std::string name_;
   bool loop_ = false;
-  float end_ = 0, delay_ = 0, time_ = 0;
+  float end_ = 0, delay_ = 0;
+  // Time on this entry's clock; negative while a queued entry on an empty track waits.
+  double time_ = 0;
+  // When this entry starts, on the clock of the entry before it.
+  double start_ = 0;
   int animation_ = -1;
 };
 
@@ -82,6 +88,9 @@ class SkeletonNode : public Node {
   std::unique_ptr<skel::SkeletonInstance> instance_;
   std::string file_;
   float timeScale_ = 1;
+  // Scratch space of draw().
+  std::vector<float> worldVertices_;
+  std::vector<Vertex> vertices_;
 };
 
 }  // namespace eng
