@@ -99,6 +99,9 @@ SdlRenderer::~SdlRenderer() {
     h->texture = nullptr;
     h->owner = nullptr;
   }
+  // SDL leaks the renderer's target state when it is destroyed with a target still set.
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (screen_) SDL_DestroyTexture(screen_);
   SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }

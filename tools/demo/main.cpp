@@ -1,0 +1,125 @@
+// The media demo scene: a few sprites (one tilted in 3-D), a label, progress bars, a motion
+// streak. In a window by default; `--screenshot out.png [--seconds S]` renders it headless.
+//   playday_demo [--assets DIR] [--window WxH] [--fullscreen] [--portrait] [--screenshot PNG]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/render/label.h"
+#include "engine/render/motion_streak.h"
+#include "engine/render/progress.h"
+#include "engine/render/sprite.h"
+
+using namespace eng;
+
+namespace {
+
+struct Placed {
+  const char* file;
+  Vec2 at;
+  float scale;
+};
+constexpr Placed kSprites[] = {
+    {"TQD_200621_MSTitle.png", {512, 640}, 0.8f},
+    {"TQD_200621_MSPlayBtn.png", {512, 380}, 0.9f},
+    {"TQD_200621_MSSoundOn.png", {90, 680}, 0.8f},
+    {"CloseNormal.png", {960, 700}, 1.5f},
+};
+
+std::unique_ptr<Scene> buildDemoScene(Size design) {
+  auto scene = Scene::create();
+  Sprite* bg = scene->addChild(Sprite::create("TQD_200621_LoadingBG.png"), -10);
+  bg->setPosition(design.width / 2, design.height / 2);
+  if (bg->contentSize().width > 0)
+    bg->setScale(design.width / bg->contentSize().width, design.height / bg->contentSize().height);
+
+  for (const Placed& p : kSprites) {
+    Sprite* s = scene->addChild(Sprite::create(p.file));
+    s->setPosition(p.at);
+    s->setScale(p.scale);
+  }
+  // The play button tilts back and forth in 3-D and pulses.
+  Node* play = scene->sortedChildren().at(2);
+  play->runAction(act::repeatForever(act::seq(act::rotateYTo(1.0, 25), act::rotateYTo(1.0, -25))));
+
+  auto label = Label::createWithTTF("PlayDay media demo", "fonts/arial.ttf", 40);
+  label->setTextColor({255, 240, 80, 255});
+  label->setPosition(512, 520);
+  scene->addChild(std::move(label));
+
+  // A loading bar growing from the left, and a radial wipe.
+  Sprite* back = scene->addChild(Sprite::create("TQD_200621_LoadingPrgrsB.png"));
+  back->setPosition(512, 200);
+  auto bar = ProgressTimer::create("TQD_200621_LoadingPrgrsIn.png");
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setMidpoint({0, 0.5f});
+  bar->setBarChangeRate({1, 0});
+  bar->setPosition(512, 200);
+  ProgressTimer* barPtr = scene->addChild(std::move(bar));
+  barPtr->runAction(act::repeatForever(act::seq(act::progressFromTo(3.0, 0, 100), act::delay(0.5))));
+
+  auto radial = ProgressTimer::create("TQD_200621_MSSoundOn.png");
+  radial->setType(ProgressTimer::Type::Radial);
+  radial->setPosition(200, 380);
+  radial->setScale(1.5f);
+  ProgressTimer* radialPtr = scene->addChild(std::move(radial));
+  radialPtr->runAction(act::repeatForever(act::progressFromTo(2.0, 0, 100)));
+
+  // A streak that circles.
+  MotionStreak* streak = scene->addChild(MotionStreak::create(0.6f, 3, 14, {120, 220, 255}, ""));
+  streak->setPosition(820, 380);
+  streak->schedule(
+      [streak](float) {
+        static float t = 0;
+        t += 1.0f / 60;
+        streak->setPosition(820 + 90 * std::cos(t * 3), 380 + 90 * std::sin(t * 3));
+      },
+      "circle");
+  return scene;
+}
+
+std::string argAfter(const std::vector<std::string>& args, const char* name, std::string fallback) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == name) return args[i + 1];
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Files::setAssetRoot(argAfter(args, "--assets", PLAYDAY_ASSET_DIR));
+  platform::WindowOptions options;
+  std::string error;
+  if (!platform::parseWindowOptions(args, options, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  Director& d = Director::get();
+  const Size design = options.designSize();
+  d.view().setDesignResolutionSize(design.width, design.height);
+
+  const std::string shot = argAfter(args, "--screenshot", "");
+  if (!shot.empty()) {
+    d.view().setFrameSize(options.width > 0 ? Size(float(options.width), float(options.height)) : design);
+    d.runWithScene(buildDemoScene(design));
+    const double seconds = std::atof(argAfter(args, "--seconds", "1.5").c_str());
+    for (int i = 0; i < int(seconds * 60); ++i) d.step(1.0 / 60);
+    return platform::saveScreenshot(shot) ? 0 : 1;
+  }
+  auto window = platform::Window::open(options);
+  if (!window) return 1;
+  d.runWithScene(buildDemoScene(design));
+  platform::runWindowLoop(*window);
+  d.reset();
+  return 0;
+}
