@@ -56,8 +56,10 @@ class ParticleSystem : public Node {
   void setPositionType(PositionType t) { positionType_ = t; }
   PositionType positionType() const { return positionType_; }
   void setEmissionRate(float r) { config_.emissionRate = r; }
-  float emissionRate() const { return config_.emissionRate; }
-  void setTexture(Texture* t) { texture_ = t; }
+  // Particles per second; without a rate of its own, maxParticles / life.
+  float emissionRate() const;
+  // Replaces the image at run time (a texture of the cache, or an image file by asset name).
+  void setTexture(Texture* t);
   void setTexture(const std::string& file);
   Texture* texture() const { return texture_; }
   void setAutoRemoveOnFinish(bool r) { autoRemove_ = r; }
@@ -73,6 +75,9 @@ class ParticleSystem : public Node {
   void update(float dt) override;
   void draw(RenderQueue& queue, const Mat4& world) override;
 
+  // A particle lives in its system's particle space: the system's own space when grouped, its
+  // parent's when relative, the world when free. `start` is the emitter there at birth, `pos`
+  // the particle's offset from it, `dir` its velocity (gravity mode).
   struct Particle {
     Vec2 pos, start, dir;
     Color4F color, deltaColor;
@@ -83,12 +88,19 @@ class ParticleSystem : public Node {
   const std::vector<Particle>& particles() const { return particles_; }
 
  private:
-  void emit();
+  void emit(const Mat4& toSpace, float spaceScale, float spaceRotation);
+  void emitFor(float dt);
+  void stepParticles(float dt);
+  // This system's space to its particle space.
+  Mat4 toParticleSpace() const;
+  void drawRange(RenderQueue& queue, const Mat4& toWorld, bool projected, size_t first, size_t count);
   ParticleConfig config_;
   PositionType positionType_ = PositionType::Free;
   std::vector<Particle> particles_;
   std::vector<Vertex> scratch_;
+  std::vector<uint16_t> quadIndices_;
   Texture* texture_ = nullptr;
+  std::shared_ptr<Texture> keep_;  // holds the image through a cache purge
   std::string file_;
   float elapsed_ = 0, emitCounter_ = 0;
   int emittedTotal_ = 0;
