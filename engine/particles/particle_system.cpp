@@ -14,6 +14,8 @@ namespace {
 constexpr float kRadToDeg = 180.0f / kPi;
 // RenderQueue indices are 16-bit: at most this many quads per batch call.
 constexpr size_t kQuadsPerCall = 65536 / 4;
+// A life of n frames ends after n frames of 1/60 s, whatever the float rounding.
+constexpr float kLifeSlack = 1e-5f;
 
 float spread() { return randomReal(-1.0f, 1.0f); }
 float around(float value, float variance) { return value + variance * spread(); }
@@ -188,7 +190,7 @@ void ParticleSystem::stepParticles(float dt) {
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.timeToLive -= dt;
-    if (p.timeToLive <= 0) {
+    if (p.timeToLive <= kLifeSlack) {
       // Order does not matter for drawing additive sparks; swapping keeps the update linear.
       p = particles_.back();
       particles_.pop_back();

@@ -21,7 +21,7 @@ struct ParticleConfig {
   Vec2 sourcePosition, sourcePositionVar;
   float startSize = 0, startSizeVar = 0, endSize = 0, endSizeVar = 0;
   float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
-  Color4F startColor, startColorVar, endColor, endColorVar;
+  Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
   BlendFunc blend;
   std::string textureFile;      // relative to the plist's folder
   std::string textureImageData; // base64 of a (gzip/zlib) image file
