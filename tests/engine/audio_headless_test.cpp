@@ -155,6 +155,7 @@ TEST_F(HeadlessAudio, EveryCallIsRecordedAndObserved) {
   EXPECT_EQ(play.volume, 0.5f);
   EXPECT_EQ(play.id, id);
   EXPECT_EQ(audio->calls()[1].volume, 0.25f);
+  audio->setObserver(nullptr);  // `seen` goes before the backend does
 }
 
 TEST(SoundFile, DurationFromTheHeadersOfEachFormat) {
