@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -302,7 +303,9 @@ TEST(AssetPackFont, TheLabelFontLoadsAndCarriesItsLicence) {
 }
 
 TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
-  fs::path a = fs::temp_directory_path() / "assetgen_run_a", b = fs::temp_directory_path() / "assetgen_run_b";
+  // Folders of this process only: other checkouts may run the same test at the same time.
+  std::string tag = std::to_string(::getpid());
+  fs::path a = fs::temp_directory_path() / ("assetgen_run_a_" + tag), b = fs::temp_directory_path() / ("assetgen_run_b_" + tag);
   std::string base = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + kTool + "/manifest.tsv --skeletons " + kTool +
                      "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --only TQD_200621_V2 --out ";
   for (const fs::path& d : {a, b}) {

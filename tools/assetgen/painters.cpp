@@ -95,6 +95,76 @@ Shape bowlShape(const Ctx& k) {
 }
 Shape roundShape(const Ctx& k) { return ellipse(k.x(0.5f), k.y(0.5f), k.x(0.46f), k.y(0.46f)); }
 
+// The close-up hand of the salon: wrist at the top, fingers pointing down, thumb on the right.
+// Its nail points (fractions of the image, y down) are where the scene puts the nail targets.
+const Pt kSalonNails[5] = {{0.919f, 0.623f}, {0.672f, 0.919f}, {0.391f, 0.944f}, {0.231f, 0.840f}, {0.109f, 0.717f}};
+const Pt kPalm{0.52f, 0.42f};
+// The close-up leg: shin from the top, foot at the bottom, toes from the big toe to the little one.
+const Pt kToes[5] = {{0.396f, 0.944f}, {0.531f, 0.919f}, {0.623f, 0.910f}, {0.704f, 0.883f}, {0.758f, 0.833f}};
+
+Shape salonHandShape(const Ctx& k) {
+  Shape s = unite(ellipse(k.x(kPalm.x), k.y(kPalm.y), k.x(0.33f), k.y(0.22f)), box(k.x(0.52f), k.y(0.12f), k.x(0.22f), k.y(0.13f), k.m(0.1f)));
+  for (int i = 0; i < 5; ++i) {
+    const Pt& t = kSalonNails[i];
+    float bx = kPalm.x + (t.x - kPalm.x) * 0.35f, by = kPalm.y + (t.y - kPalm.y) * 0.35f;
+    s = unite(s, capsule(k.x(bx), k.y(by), k.x(t.x), k.y(t.y), k.m(i == 0 ? 0.09f : 0.075f)));
+  }
+  return s;
+}
+Shape nailsOf(const Ctx& k, const Pt* pts, float rx, float ry, float longer) {
+  Shape s = circle(-100, -100, 1);
+  for (int i = 0; i < 5; ++i) {
+    if (k.arg > 0 && k.arg != i + 1) continue;
+    const Pt& t = pts[i];
+    float dx = t.x - kPalm.x, dy = t.y - kPalm.y, l = std::sqrt(dx * dx + dy * dy);
+    float ex = t.x + dx / l * longer * 0.5f, ey = t.y + dy / l * longer * 0.5f;
+    s = unite(s, capsule(k.x(t.x), k.y(t.y), k.x(ex), k.y(ey), k.m(rx)));
+    s = unite(s, ellipse(k.x(t.x), k.y(t.y), k.m(rx), k.m(ry)));
+  }
+  return s;
+}
+Shape handNailShape(const Ctx& k) { return nailsOf(k, kSalonNails, 0.045f, 0.05f, 0); }
+Shape handLongNailShape(const Ctx& k) { return nailsOf(k, kSalonNails, 0.042f, 0.05f, 0.09f); }
+Shape salonLegShape(const Ctx& k) {
+  Shape s = unite(capsule(k.x(0.42f), k.y(0.0f), k.x(0.5f), k.y(0.78f), k.x(0.21f)), ellipse(k.x(0.58f), k.y(0.86f), k.x(0.3f), k.y(0.1f)));
+  for (int i = 0; i < 5; ++i) s = unite(s, circle(k.x(kToes[i].x), k.y(kToes[i].y - 0.01f), k.x(i == 0 ? 0.075f : 0.055f)));
+  return s;
+}
+Shape toeNailShape(const Ctx& k) {
+  Shape s = circle(-100, -100, 1);
+  for (int i = 0; i < 5; ++i)
+    if (k.arg == 0 || k.arg == i + 1) s = unite(s, ellipse(k.x(kToes[i].x), k.y(kToes[i].y), k.x(i == 0 ? 0.045f : 0.032f), k.y(0.016f)));
+  return s;
+}
+Shape toeLongNailShape(const Ctx& k) {
+  Shape s = circle(-100, -100, 1);
+  for (int i = 0; i < 5; ++i)
+    if (k.arg == 0 || k.arg == i + 1)
+      s = unite(s, capsule(k.x(kToes[i].x), k.y(kToes[i].y), k.x(kToes[i].x + 0.01f), k.y(kToes[i].y + 0.04f), k.x(i == 0 ? 0.04f : 0.03f)));
+  return s;
+}
+// The salon girl's legs in her own texture (500 x 1500, feet at the bottom).
+Shape girlLegsShape(const Ctx& k) {
+  auto X = [&](float px) { return px * k.W / 500.0f; };
+  auto Y = [&](float pyUp) { return k.H - pyUp * k.H / 1500.0f; };
+  auto L = [&](float len) { return len * k.H / 1500.0f; };
+  Shape s = circle(-100, -100, 1);
+  for (float fx : {190.0f, 310.0f}) s = unite(s, unite(capsule(X(fx), Y(600), X(fx), Y(60), X(45)), ellipse(X(fx), Y(40), X(55), L(28))));
+  return s;
+}
+Shape girlToesShape(const Ctx& k) {
+  auto X = [&](float px) { return px * k.W / 500.0f; };
+  auto Y = [&](float pyUp) { return k.H - pyUp * k.H / 1500.0f; };
+  auto L = [&](float len) { return len * k.H / 1500.0f; };
+  Shape s = circle(-100, -100, 1);
+  for (float fx : {190.0f, 310.0f})
+    for (int t = 0; t < 5; ++t) s = unite(s, ellipse(X(fx - 36 + 18 * t), Y(22), X(7), L(6)));
+  return s;
+}
+Shape lidShape(const Ctx& k) {  // an upper eyelid crescent, for eye shadow
+  return subtract(ellipse(k.x(0.5f), k.y(0.6f), k.x(0.48f), k.y(0.55f)), ellipse(k.x(0.5f), k.y(0.85f), k.x(0.42f), k.y(0.4f)));
+}
+
 struct Silhouette {
   const char* name;
   Shape (*make)(const Ctx&);
@@ -102,6 +172,9 @@ struct Silhouette {
 const Silhouette kSilhouettes[] = {
     {"hand", handShape}, {"foot", footShape}, {"nail", nailShape}, {"lips", lipsShape}, {"eye", eyeShape},
     {"body", bodyShape}, {"boat", boatShape}, {"bowl", bowlShape}, {"round", roundShape},
+    {"salonhand", salonHandShape}, {"handnail", handNailShape}, {"handlongnail", handLongNailShape},
+    {"salonleg", salonLegShape}, {"toenail", toeNailShape}, {"toelongnail", toeLongNailShape},
+    {"girllegs", girlLegsShape}, {"girltoes", girlToesShape}, {"lid", lidShape},
 };
 
 const Silhouette* findSilhouette(const std::string& n) {
@@ -141,7 +214,10 @@ const FinishDef kFinishes[] = {
        k.c.fill(s, k.col);
        k.c.fill(intersect(s, ellipse(k.x(0.35f), k.y(0.3f), k.x(0.18f), k.y(0.12f))), kWhite.withAlpha(0.5f));
      }},
-    {"dirt", [](Ctx& k, const Shape& s) { speckle(k, s, k.col.withAlpha(0.85f), 60, 0.02f, 0.07f, false); }},
+    {"dirt", [](Ctx& k, const Shape& s) {
+       k.c.fill(s, k.col.withAlpha(0.35f));
+       speckle(k, s, k.col.darker(0.2f).withAlpha(0.8f), 45, 0.015f, 0.05f, false);
+     }},
     {"soap", [](Ctx& k, const Shape& s) {
        k.c.fill(s, kWhite.withAlpha(0.35f));
        speckle(k, s, k.col, 45, 0.03f, 0.08f, true);
@@ -155,6 +231,14 @@ const FinishDef kFinishes[] = {
        speckle(k, s, k.col.darker(0.2f), 25, 0.02f, 0.05f, false);
      }},
     {"hit", [](Ctx& k, const Shape& s) { k.c.fill(s, k.col.withAlpha(0.5f)); }},
+    {"art", [](Ctx& k, const Shape& s) {  // nail art: a colour with stripes and dots
+       k.c.fill(s, k.col);
+       for (int i = 0; i < 12; ++i) k.c.fill(intersect(s, box(k.x(i / 12.0f), k.y(0.5f), k.x(0.012f), k.y(0.5f), 0, 35)), kWhite.withAlpha(0.8f));
+       speckle(k, s, Colour::hex("ffe040"), 40, 0.006f, 0.012f, false);
+     }},
+    {"blush", [](Ctx& k, const Shape& s) {
+       for (int i = 0; i < 6; ++i) k.c.fill(intersect(s, ellipse(k.x(0.5f), k.y(0.5f), k.x(0.5f - 0.07f * i), k.y(0.5f - 0.07f * i))), k.col.withAlpha(0.18f));
+     }},
 };
 
 // "finish@part": a layer of the finish in the silhouette of the part.
@@ -255,12 +339,18 @@ void pHandHint(Ctx& k) {  // pointing hand: finger up-left, fist below
   k.c.fill(ellipse(k.x(0.25f), k.y(0.1f), k.x(0.06f), k.y(0.04f)), Colour::hex("f7e0e0"));
 }
 void pArrow(Ctx& k) {
-  shaded(k, polygon({{k.x(0.5f), k.y(0.04f)}, {k.x(0.95f), k.y(0.5f)}, {k.x(0.68f), k.y(0.5f)}, {k.x(0.68f), k.y(0.96f)},
+  shaded(k, rotated(polygon({{k.x(0.5f), k.y(0.04f)}, {k.x(0.95f), k.y(0.5f)}, {k.x(0.68f), k.y(0.5f)}, {k.x(0.68f), k.y(0.96f)},
                      {k.x(0.32f), k.y(0.96f)}, {k.x(0.32f), k.y(0.5f)}, {k.x(0.05f), k.y(0.5f)}}),
+                 k.x(0.5f), k.y(0.5f), -float(k.arg)),
          k.col);
 }
 void pRing(Ctx& k) { k.c.fill(ring(k.x(0.5f), k.y(0.5f), k.m(0.42f), k.m(0.08f)), k.col); }
 void pKnife(Ctx& k) {
+  if (k.arg == 90) {
+    shaded(k, polygon({{k.x(0.25f), k.y(0.62f)}, {k.x(0.3f), k.y(0.03f)}, {k.x(0.75f), k.y(0.01f)}, {k.x(0.78f), k.y(0.62f)}}), Colour::hex("d0d8e0"));
+    shaded(k, box(k.x(0.5f), k.y(0.81f), k.x(0.26f), k.y(0.18f), k.m(0.2f)), k.col);
+    return;
+  }
   Shape blade = polygon({{k.x(0.38f), k.y(0.25f)}, {k.x(0.97f), k.y(0.3f)}, {k.x(0.99f), k.y(0.55f)}, {k.x(0.38f), k.y(0.78f)}});
   Shape handle = box(k.x(0.19f), k.y(0.52f), k.x(0.18f), k.y(0.24f), k.m(0.2f));
   shaded(k, blade, Colour::hex("d0d8e0"));
@@ -727,6 +817,102 @@ void pFringe(Ctx& k) {  // fringe: long bangs (0) or short spiky hair (1)
   shaded(k, s, k.col);
 }
 
+void pSalonHand(Ctx& k) {
+  shaded(k, salonHandShape(k), k.col);
+  k.c.fill(handNailShape(Ctx{k.c, k.W, k.H, k.col, 0}), Colour::hex("f8e4e4"));
+}
+void pSalonLeg(Ctx& k) {
+  shaded(k, salonLegShape(k), k.col);
+  k.c.fill(toeNailShape(Ctx{k.c, k.W, k.H, k.col, 0}), Colour::hex("f8e4e4"));
+}
+void pSalonHair(Ctx& k) {  // hair around the salon girl's face: the face shows through its hole
+  // The hair sprite sits at (223, 1179) on the girl, the face centre at (250, 1250) with radii 150 x 170.
+  float cx = k.x(0.5f) + 27 * k.W / 420.0f, cy = k.y(0.5f) - 71 * k.H / 520.0f;
+  Shape hair = unite(ellipse(cx, cy - k.y(0.04f), k.x(0.47f), k.y(0.4f)),
+                     unite(box(k.x(0.16f), k.y(0.6f), k.x(0.15f), k.y(0.38f), k.m(0.12f)), box(k.x(0.9f), k.y(0.6f), k.x(0.1f), k.y(0.38f), k.m(0.1f))));
+  Shape face = ellipse(cx, cy + k.y(0.05f), 150 * k.W / 420.0f, 150 * k.H / 520.0f);
+  shaded(k, subtract(hair, face), k.col);
+  for (int i = 0; i < 5; ++i)
+    k.c.fill(intersect(subtract(hair, face), capsule(k.x(0.1f + 0.18f * i), k.y(0.1f), k.x(0.05f + 0.18f * i), k.y(0.9f), k.m(0.008f))), k.col.darker(0.3f));
+}
+void pIris(Ctx& k) {
+  k.c.fill(circle(k.x(0.5f), k.y(0.5f), k.m(0.48f)), k.col);
+  k.c.fill(circle(k.x(0.5f), k.y(0.5f), k.m(0.22f)), kInk);
+  k.c.fill(circle(k.x(0.38f), k.y(0.36f), k.m(0.1f)), kWhite);
+}
+void pEyeWhite(Ctx& k) { k.c.fill(ellipse(k.x(0.5f), k.y(0.5f), k.x(0.48f), k.y(0.46f)), k.col); }
+void pLiner(Ctx& k) {  // the upper lid line with a little wing
+  k.c.fill(intersect(outline(ellipse(k.x(0.5f), k.y(0.8f), k.x(0.44f), k.y(0.6f)), k.m(0.2f)), box(k.x(0.5f), k.y(0.35f), k.x(0.5f), k.y(0.35f))), k.col);
+  k.c.fill(polygon({{k.x(0.9f), k.y(0.45f)}, {k.x(1.0f), k.y(0.15f)}, {k.x(0.86f), k.y(0.3f)}}), k.col);
+}
+void pLashes(Ctx& k) {
+  for (int i = 0; i < 7; ++i) {
+    float fx = 0.14f + 0.12f * i, a = (fx - 0.5f) * 0.9f;
+    k.c.fill(capsule(k.x(fx), k.y(0.75f), k.x(fx + a * 0.3f), k.y(0.1f), k.m(0.05f)), k.col);
+  }
+  k.c.fill(intersect(outline(ellipse(k.x(0.5f), k.y(1.1f), k.x(0.42f), k.y(0.4f)), k.m(0.1f)), box(k.x(0.5f), k.y(0.6f), k.x(0.5f), k.y(0.3f))), k.col);
+}
+
+// ---- full-screen layers that leave room for what lies behind them ----
+void pFrame(Ctx& k) {  // a rectangular stage frame with bulbs that light in turn with the frame
+  Shape outer = box(k.x(0.5f), k.y(0.5f), k.x(0.5f), k.y(0.5f), k.m(0.04f));
+  Shape inner = box(k.x(0.5f), k.y(0.5f), k.x(0.42f), k.y(0.4f), k.m(0.03f));
+  shaded(k, subtract(outer, inner), k.col);
+  int n = 24;
+  for (int i = 0; i < n; ++i) {
+    float t = float(i) / n;
+    float x = t < 0.5f ? 0.04f + t * 2 * 0.92f : 0.96f - (t - 0.5f) * 2 * 0.92f;
+    float y = t < 0.5f ? 0.05f : 0.95f;
+    bool lit = (i + k.arg) % 2 == 0;
+    k.c.fill(circle(k.x(x), k.y(y), k.m(0.02f)), lit ? Colour::hex("fff080") : k.col.lighter(0.3f));
+  }
+}
+void pSea(Ctx& k) {  // sea water across the middle of a full-screen layer; waves move with the frame
+  float ph = k.phase() * 2 * kPi;
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 0; i <= 32; ++i) {
+    float fx = i / 32.0f;
+    pts.push_back({k.x(fx), k.y(0.42f) + k.m(0.012f) * std::sin(fx * 10 * kPi + ph)});
+  }
+  pts.push_back({k.W, k.y(0.62f)});
+  pts.push_back({0, k.y(0.62f)});
+  Shape s = polygon(pts);
+  k.c.fillGradient(s, k.col.lighter(0.3f), k.col.darker(0.2f));
+  for (int i = 0; i < 10; ++i) {
+    float fx = std::fmod(i / 10.0f + k.phase() / 4, 1.0f);
+    k.c.fill(box(k.x(fx), k.y(0.47f + 0.05f * (i % 3)), k.x(0.03f), k.m(0.005f), k.m(0.005f)), kWhite.withAlpha(0.7f));
+  }
+}
+void pTerrace(Ctx& k) {  // walls and a floor round an open middle where sky and sea show
+  k.c.fillGradient(box(k.x(0.09f), k.y(0.5f), k.x(0.09f), k.y(0.5f) + 1), k.col.lighter(0.2f), k.col.darker(0.2f));
+  k.c.fillGradient(box(k.x(0.91f), k.y(0.5f), k.x(0.09f), k.y(0.5f) + 1), k.col.lighter(0.2f), k.col.darker(0.2f));
+  k.c.fill(box(k.x(0.5f), k.y(0.04f), k.x(0.5f) + 1, k.y(0.04f)), k.col.darker(0.25f));
+  k.c.fillGradient(box(k.x(0.5f), k.y(0.8f), k.x(0.5f) + 1, k.y(0.2f) + 1), k.col.darker(0.1f), k.col.darker(0.35f));
+  for (float fx : {0.18f, 0.82f}) k.c.fill(box(k.x(fx), k.y(0.5f), k.x(0.012f), k.y(0.5f)), k.col.darker(0.3f));
+}
+void pCountertop(Ctx& k) {  // a table top across the bottom of the screen
+  Shape top = box(k.x(0.5f), k.y(0.8f), k.x(0.5f) + 1, k.y(0.2f) + 1);
+  k.c.fillGradient(top, k.col.lighter(0.15f), k.col.darker(0.25f));
+  k.c.fill(box(k.x(0.5f), k.y(0.605f), k.x(0.5f) + 1, k.y(0.012f)), k.col.lighter(0.4f));
+  for (int i = 1; i < 5; ++i) k.c.fill(box(k.x(0.5f), k.y(0.62f + i * 0.075f), k.x(0.5f) + 1, k.m(0.003f)), k.col.darker(0.35f));
+}
+void pTreeSide(Ctx& k) {  // a tree at the left edge of a full-screen layer
+  shaded(k, box(k.x(0.1f), k.y(0.72f), k.x(0.03f), k.y(0.26f), k.m(0.01f)), Colour::hex("8a5a30"));
+  Shape crown = unite(circle(k.x(0.1f), k.y(0.3f), k.m(0.2f)), unite(circle(k.x(0.03f), k.y(0.42f), k.m(0.14f)), circle(k.x(0.19f), k.y(0.42f), k.m(0.14f))));
+  shaded(k, crown, k.col);
+}
+void pPipe(Ctx& k) {  // a tall garden hose pipe with its nozzle at the lower end
+  shaded(k, box(k.x(0.62f), k.y(0.45f), k.x(0.12f), k.y(0.45f), k.m(0.1f)), k.col);
+  shaded(k, polygon({{k.x(0.45f), k.y(0.9f)}, {k.x(0.8f), k.y(0.9f)}, {k.x(0.7f), k.y(0.99f)}, {k.x(0.55f), k.y(0.99f)}}), Colour::hex("c0c0c8"));
+}
+
+void pClipper(Ctx& k) {  // a nail clipper lying sideways; its jaws close on the second frame
+  float open = k.arg == 2 ? 0.02f : 0.08f;
+  shaded(k, polygon({{k.x(0.05f), k.y(0.45f - open)}, {k.x(0.95f), k.y(0.3f)}, {k.x(0.95f), k.y(0.42f)}, {k.x(0.05f), k.y(0.5f)}}), Colour::hex("c8d0d8"));
+  shaded(k, polygon({{k.x(0.05f), k.y(0.55f + open)}, {k.x(0.95f), k.y(0.7f)}, {k.x(0.95f), k.y(0.58f)}, {k.x(0.05f), k.y(0.5f)}}), Colour::hex("b0b8c0"));
+  k.c.fill(circle(k.x(0.85f), k.y(0.5f), k.m(0.1f)), k.col);
+}
+
 using PaintFn = void (*)(Ctx&);
 struct Painter {
   const char* name;
@@ -779,6 +965,13 @@ const Painter kPainters[] = {
     {"shoe", pShoe, LabelPlace::None},            {"bug", pBug, LabelPlace::None},
     {"head", pHead, LabelPlace::None},            {"limb", pLimb, LabelPlace::None},
     {"hairback", pHairBack, LabelPlace::None},    {"fringe", pFringe, LabelPlace::None},
+    {"salonhand", pSalonHand, LabelPlace::Centre}, {"salonleg", pSalonLeg, LabelPlace::Centre},
+    {"salonhair", pSalonHair, LabelPlace::None},  {"iris", pIris, LabelPlace::None},
+    {"eyewhite", pEyeWhite, LabelPlace::None},    {"liner", pLiner, LabelPlace::None},
+    {"lashes", pLashes, LabelPlace::None},        {"frame", pFrame, LabelPlace::None},
+    {"sea", pSea, LabelPlace::None},              {"terrace", pTerrace, LabelPlace::Top},
+    {"countertop", pCountertop, LabelPlace::None}, {"treeside", pTreeSide, LabelPlace::None},
+    {"pipe", pPipe, LabelPlace::Centre},          {"clipper", pClipper, LabelPlace::None},
 };
 
 const Painter* findPainter(const std::string& name) {
@@ -787,31 +980,26 @@ const Painter* findPainter(const std::string& name) {
   return nullptr;
 }
 
-// The salon girl: a seated figure whose face parts sit where the salon frame places its sprites
-// (eyes at (309, 1273) and (187, 1273), lips at (250, 1175), brows at (250, 1316), in texture
-// coordinates with y up from the bottom edge).
+// The salon girl, 500 x 1500, anchored at her feet. Her eyes, lips, brows and hair are separate
+// sprites placed in this texture's coordinates (y up from the bottom edge): eyes at (309, 1273) and
+// (187, 1273), lips at (250, 1175), brows at (250, 1316). The eye whites are drawn behind her, so
+// the face has holes where they show through.
 void pGirl(Ctx& k) {
   auto X = [&](float px) { return px * k.W / 500.0f; };
   auto Y = [&](float pyUp) { return k.H - pyUp * k.H / 1500.0f; };
+  auto L = [&](float len) { return len * k.H / 1500.0f; };
   Colour dress = k.col;
-  // Legs and body below the head.
-  for (float fx : {190.0f, 310.0f}) shaded(k, capsule(X(fx), Y(780), X(fx), Y(60), X(45)), kSkin);
-  for (float fx : {190.0f, 310.0f}) shaded(k, ellipse(X(fx), Y(45), X(60), Y(30)), Colour::hex("c03050"));
-  shaded(k, polygon({{X(130), Y(1000)}, {X(370), Y(1000)}, {X(440), Y(600)}, {X(60), Y(600)}}), dress);
-  for (float s : {-1.0f, 1.0f}) shaded(k, capsule(X(250 + s * 135), Y(980), X(250 + s * 185), Y(640), X(32)), kSkin);
-  shaded(k, box(X(250), Y(1040), X(40), Y(60)), kSkin);
-  // Head with the face parts at their sprite positions.
-  shaded(k, ellipse(X(250), Y(1250), X(165), Y(185)), kSkin);
-  for (float ex : {187.0f, 309.0f}) {
-    k.c.fill(ellipse(X(ex), Y(1273), X(38), Y(24)), kWhite);
-    k.c.fill(circle(X(ex + (ex > 250 ? -9 : 9)), Y(1273), X(17)), Colour::hex("4a7ab0"));
-    k.c.fill(circle(X(ex + (ex > 250 ? -9 : 9)), Y(1273), X(8)), kInk);
-  }
-  for (float ex : {187.0f, 309.0f})
-    k.c.fill(intersect(outline(ellipse(X(ex), Y(1300), X(42), Y(30)), X(7)), box(X(ex), Y(1310), X(45), Y(20))), Colour::hex("5a3020"));
-  k.c.fill(ellipse(X(250), Y(1175), X(38), Y(14)), Colour::hex("e05070"));
-  k.c.fill(ellipse(X(250), Y(1225), X(9), Y(14)), kSkin.darker(0.12f));
-  for (float ex : {165.0f, 335.0f}) k.c.fill(circle(X(ex), Y(1205), X(22)), Colour::hex("f59a9a").withAlpha(0.5f));
+  shaded(k, girlLegsShape(k), kSkin);
+  shaded(k, polygon({{X(150), Y(1060)}, {X(350), Y(1060)}, {X(450), Y(560)}, {X(50), Y(560)}}), dress);
+  k.c.fill(box(X(250), Y(600), X(185), L(12)), dress.darker(0.3f));
+  for (float s : {-1.0f, 1.0f}) shaded(k, capsule(X(250 + s * 120), Y(1020), X(250 + s * 190), Y(650), X(34)), kSkin);
+  for (float s : {-1.0f, 1.0f}) shaded(k, capsule(X(250 + s * 110), Y(1040), X(250 + s * 150), Y(880), X(40)), dress);
+  shaded(k, box(X(250), Y(1070), X(42), L(50)), kSkin);
+  Shape head = ellipse(X(250), Y(1250), X(158), L(178));
+  shaded(k, head, kSkin);
+  for (float ex : {187.0f, 309.0f}) k.c.erase(ellipse(X(ex), Y(1273), X(33), L(20)));
+  k.c.fill(ellipse(X(250), Y(1222), X(9), L(14)), kSkin.darker(0.12f));
+  for (float ex : {150.0f, 350.0f}) k.c.fill(ellipse(X(ex), Y(1270), X(14), L(24)), kSkin.darker(0.08f));
 }
 
 }  // namespace

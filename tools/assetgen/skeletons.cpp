@@ -23,7 +23,7 @@ struct Bone {
 // The figure stands on its root at the feet, y up; the head is large (a cartoon child).
 const Bone kBones[] = {
     {"root", nullptr, 0, 0},      {"hip", "root", 0, 160},     {"torso", "hip", 0, 0},
-    {"head", "torso", 0, 260},    {"eyes", "head", 0, 165},    {"mouth", "head", 0, 85},
+    {"head", "torso", 0, 260},    {"eyes", "head", 0, 175},    {"mouth", "head", 0, 115},
     {"arm_l", "torso", -110, 230}, {"arm_r", "torso", 110, 230}, {"leg_l", "root", -45, 160},
     {"leg_r", "root", 45, 160},
 };
@@ -37,7 +37,7 @@ struct Part {
   bool setup;      // shown in the setup pose
 };
 const Part kBody[] = {
-    {"hair_back", "head", 0, 560, 300, 320, "hairback", 2, true},
+    {"hair_back", "head", 0, 570, 300, 320, "hairback", 2, true},
     {"leg_l", "leg_l", -45, 85, 56, 180, "limb", 0, true},
     {"leg_r", "leg_r", 45, 85, 56, 180, "limb", 0, true},
     {"shoe_l", "leg_l", -45, 22, 80, 44, "shoe", 4, true},
@@ -46,21 +46,22 @@ const Part kBody[] = {
     {"arm_r", "arm_r", 125, 300, 48, 200, "limb", 0, true},
     {"body", "torso", 0, 275, 200, 250, "top:0", 1, true},
     {"neck", "torso", 0, 420, 50, 50, "limb", 0, true},
-    {"head", "head", 0, 565, 250, 260, "head", 0, true},
-    {"eye_l", "eyes", -48, 585, 46, 34, "eye", 3, true},
-    {"eye_r", "eyes", 48, 585, 46, 34, "eye", 3, true},
-    {"blink", "eyes", 0, 590, 150, 30, "lids", 4, false},
-    {"mouth", "mouth", 0, 505, 60, 28, "lips", 5, true},
-    {"brows", "eyes", 0, 625, 150, 24, "brows", 4, true},
-    {"hair_front", "head", 0, 660, 270, 110, "fringe", 2, true},
+    {"head", "head", 0, 575, 250, 250, "head", 0, true},
+    {"eye_l", "eyes", -48, 595, 46, 34, "eye", 3, true},
+    {"eye_r", "eyes", 48, 595, 46, 34, "eye", 3, true},
+    {"blink", "eyes", 0, 598, 150, 30, "lids", 4, false},
+    {"mouth", "mouth", 0, 535, 60, 28, "lips", 5, true},
+    {"brows", "eyes", 0, 632, 150, 24, "brows", 4, true},
+    {"hair_front", "head", 0, 668, 270, 110, "fringe", 2, true},
 };
 
 struct Look {
   const char* style;
   const char* skin;
   const char* hair;
+  float scale;  // the boys are smaller: on the dance stage they stand higher up at scale 0.7
 };
-const Look kLooks[] = {{"girl", "f2c8a8", "7a3a1a"}, {"boy", "e8b890", "2a1a10"}, {"dancer", "f2c8a8", "d0a030"}};
+const Look kLooks[] = {{"girl", "f2c8a8", "7a3a1a", 1.0f}, {"boy", "e8b890", "2a1a10", 0.78f}, {"dancer", "f2c8a8", "d0a030", 1.0f}};
 
 const Look& lookFor(const std::string& style) {
   for (const auto& l : kLooks)
@@ -167,12 +168,12 @@ struct World {
   std::map<std::string, float> x, y;
 };
 
-World boneWorld() {
+World boneWorld(float scale) {
   World w;
   for (const Bone& b : kBones) {
     float px = b.parent ? w.x[b.parent] : 0, py = b.parent ? w.y[b.parent] : 0;
-    w.x[b.name] = px + b.x;
-    w.y[b.name] = py + b.y;
+    w.x[b.name] = px + b.x * scale;
+    w.y[b.name] = py + b.y * scale;
   }
   return w;
 }
@@ -218,9 +219,10 @@ bool readSkeletonTable(const std::string& path, SkeletonTable& table, std::strin
 }
 
 bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string& dir, std::string& error) {
-  const World world = boneWorld();
   std::string figure = e.name.substr(0, e.name.rfind('.'));
   const Look& look = lookFor(e.shape);
+  const float k = look.scale;
+  const World world = boneWorld(k);
   std::string clothes = e.colour == "-" ? "e06090" : e.colour;
 
   // Slots in draw order: the body, with each figure slot right after the body part on its bone.
@@ -235,13 +237,13 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   for (const Part& p : kBody) {
     std::string shape = p.shape;
     if (std::string(p.slot) == "hair_front" && std::string(look.style) == "boy") shape = "fringe:1";
-    slots.push_back({p.slot, p.bone, p.x, p.y, {p.slot, shape, roles[p.colourRole], int(p.w), int(p.h)}, p.setup});
+    slots.push_back({p.slot, p.bone, p.x * k, p.y * k, {p.slot, shape, roles[p.colourRole], int(p.w * k), int(p.h * k)}, p.setup});
   }
   for (const SkeletonSlot& s : table.slots) {
     if (s.figure != figure) continue;
     auto after = std::find_if(slots.rbegin(), slots.rend(), [&](const SlotOut& o) { return o.bone == s.bone; });
     auto at = s.bone == "head" ? slots.end() : after.base();
-    slots.insert(at, {s.name, s.bone, s.x, s.y, {s.name, s.shape, s.colour, int(s.width), int(s.height)}, true});
+    slots.insert(at, {s.name, s.bone, s.x * k, s.y * k, {s.name, s.shape, s.colour, int(s.width * k), int(s.height * k)}, true});
   }
 
   std::vector<Region> regions;
@@ -265,8 +267,8 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   for (const Bone& b : kBones) {
     Json j = {{"name", b.name}};
     if (b.parent) j["parent"] = b.parent;
-    if (b.x != 0) j["x"] = b.x;
-    if (b.y != 0) j["y"] = b.y;
+    if (b.x != 0) j["x"] = b.x * k;
+    if (b.y != 0) j["y"] = b.y * k;
     bones.push_back(j);
   }
   Json jslots = Json::array(), attachments = Json::object();
@@ -280,7 +282,7 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   }
   Json anims = Json::object();
   for (const SkeletonAnimation& a : table.animations) anims[a.name] = animation(a);
-  Json doc = {{"skeleton", {{"hash", figure}, {"spine", "3.8.99"}, {"x", -160}, {"y", 0}, {"width", 320}, {"height", 700}, {"images", "./"}}},
+  Json doc = {{"skeleton", {{"hash", figure}, {"spine", "3.8.99"}, {"x", -160 * k}, {"y", 0}, {"width", 320 * k}, {"height", 700 * k}, {"images", "./"}}},
               {"bones", bones},
               {"slots", jslots},
               {"skins", Json::array({{{"name", "default"}, {"attachments", attachments}}})},
