@@ -68,9 +68,56 @@ SDL_BlendMode nearestSdlMode(BlendFunc f) {
   return SDL_BLENDMODE_BLEND;
 }
 
+// Largest extent in pixels that the software rasteriser maps a texture across correctly.
+constexpr float kSoftwareMaxTriangle = 256;
+
+float extent(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  const float w = std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+  const float h = std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+  return std::max(w, h);
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mix = [](Uint8 x, Uint8 y) { return Uint8((int(x) + int(y) + 1) / 2); };
+  return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+          {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+          {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+// Splits a triangle into four at its edge midpoints until each piece is small enough.
+void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out) {
+  if (extent(a, b, c) <= kSoftwareMaxTriangle) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+  subdivide(a, ab, ca, out);
+  subdivide(ab, b, bc, out);
+  subdivide(ca, bc, c, out);
+  subdivide(ab, bc, ca, out);
+}
+
 }  // namespace
 
+void SdlRenderer::drawTriangles(SDL_Texture* tex, const int* idx, int count) {
+  const int n = int(scratch_.size());
+  bool big = false;
+  if (software_ && tex) {
+    for (int i = 0; i + 2 < count && !big; i += 3)
+      big = extent(scratch_[idx[i]], scratch_[idx[i + 1]], scratch_[idx[i + 2]]) > kSoftwareMaxTriangle;
+  }
+  if (!big) {
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), n, idx, count);
+    return;
+  }
+  split_.clear();
+  for (int i = 0; i + 2 < count; i += 3) subdivide(scratch_[idx[i]], scratch_[idx[i + 1]], scratch_[idx[i + 2]], split_);
+  SDL_RenderGeometry(renderer_, tex, split_.data(), int(split_.size()), nullptr, 0);
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (surface_) resizeOutput(surface_->w, surface_->h);
 }
 
@@ -272,8 +319,7 @@ void SdlRenderer::submit(const RenderQueue& queue, const Viewport& view) {
         } else {
           SDL_SetRenderDrawBlendMode(renderer_, blendMode(c.blend));
         }
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), indices + c.firstIndex,
-                           int(c.indexCount));
+        drawTriangles(tex, indices + c.firstIndex, int(c.indexCount));
         break;
       }
       case DrawCommand::Kind::Custom: {

@@ -41,6 +41,8 @@ class SdlRenderer : public Renderer {
   void pushClip(const Rect& design, const Viewport& view, float targetHeight);
   void popClip();
   void applyClip();
+  // The software rasteriser maps textures wrongly across big triangles: split those first.
+  void drawTriangles(SDL_Texture* texture, const int* indices, int count);
   SDL_Texture* sdlTarget(RenderTargetHandle t) const { return t ? static_cast<SDL_Texture*>(t) : screen_; }
 
   SDL_Renderer* renderer_;
@@ -49,6 +51,8 @@ class SdlRenderer : public Renderer {
   SDL_Texture* screen_ = nullptr;  // the default target of an off-screen backend
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<SDL_Vertex> split_;
+  bool software_ = false;
   std::unordered_map<uint64_t, SDL_BlendMode> blendModes_;
 };
 

@@ -198,3 +198,35 @@ TEST_F(RenderTargetTest, SurvivesTheBackendBeingReplaced) {
   rt->end();
   EXPECT_EQ(rt->readPixel(1, 1), kRed);
 }
+
+// The software rasteriser maps a texture wrongly across a triangle this big unless the backend
+// splits it: every stripe of a full-screen image must land where it is in the image.
+TEST_F(RenderTargetTest, AFullScreenImageLandsPixelForPixel) {
+  constexpr int kW = 1024, kH = 768, kStripe = 32;
+  auto stripeColour = [](int x, int y) {
+    const int band = x / kStripe + 3 * (y / kStripe);
+    return Color4B{uint8_t(band * 37), uint8_t(255 - band * 11), uint8_t(band % 2 ? 255 : 0), 255};
+  };
+  Image img;
+  img.width = kW;
+  img.height = kH;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Color4B c = stripeColour(x, y);
+      img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  writeImage("screen.png", img);
+  auto bg = Sprite::create("screen.png");
+  bg->setAnchorPoint({0, 0});
+  auto rt = RenderTexture::create(kW, kH);
+  rt->begin();
+  rt->drawNode(bg.get());
+  rt->end();
+  int wrong = 0;
+  for (int y = kStripe / 2; y < kH; y += kStripe)
+    for (int x = kStripe / 2; x < kW; x += kStripe) {
+      // readPixel counts rows from the bottom, the image from the top.
+      wrong += !(rt->readPixel(x, kH - 1 - y) == stripeColour(x, y));
+    }
+  EXPECT_EQ(wrong, 0);
+}
