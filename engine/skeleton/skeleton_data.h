@@ -118,7 +118,8 @@ struct SkeletonData {
   std::vector<Attachment> attachments;
   std::vector<Skin> skins;  // skins[0] is "default" (possibly empty)
   std::vector<Animation> animations;
-  Rect bounds;  // setup bounds in skeleton space
+  // Box of the setup pose in skeleton space (the size written in the file when nothing is shown).
+  Rect bounds;
 
   int findBone(const std::string& name) const;
   int findSlot(const std::string& name) const;

@@ -733,7 +733,9 @@ std::shared_ptr<SkeletonData> parseSkeleton(const std::string& jsonText, const s
     logError("skeleton %s: broken skeleton (%s)", fileName.c_str(), e.what());
     return nullptr;
   }
-  if (data->bounds.size.width <= 0 || data->bounds.size.height <= 0) data->bounds = setupBounds(*data);
+  // What the setup pose shows decides; the size written in the file serves when nothing is shown.
+  const Rect shown = setupBounds(*data);
+  if (shown.size.width > 0 && shown.size.height > 0) data->bounds = shown;
   return data;
 }
 

@@ -1,5 +1,6 @@
 // Loading: broken and missing files are logged by name and item and never crash; sections and
 // attachment types the player does not use are skipped quietly; requests reach the asset observer.
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,18 +148,33 @@ TEST_F(SkeletonLoadTest, MissingFilesAreReportedToTheAssetObserver) {
   EXPECT_TRUE(q.vertices().empty());
 }
 
-// The bounding box is the skeleton's size from the file, placed and scaled with the node.
-TEST_F(SkeletonLoadTest, BoundingBoxComesFromTheSkeletonSizeThroughTheNodeTransform) {
-  writeFigure("sized", replaced(kChainSkeleton, R"("spine": "3.8.99")",
-                                R"("spine": "3.8.99", "x": -50, "y": 0, "width": 100, "height": 300)"));
+// The bounding box is the box of the setup pose, placed and scaled with the node; the size written
+// in the file serves when the setup pose shows nothing.
+TEST_F(SkeletonLoadTest, BoundingBoxComesFromTheSetupPoseThroughTheNodeTransform) {
+  const std::string sized = replaced(kChainSkeleton, R"("spine": "3.8.99")",
+                                     R"("spine": "3.8.99", "x": -50, "y": 0, "width": 100, "height": 300)");
+  writeFigure("sized", sized);
   SkeletonNode* node = runFigure("sized");
+  // s1 is 16 x 16 about (10, 0); s2 is 32 x 32 turned 45 degrees about (10, 20); s3 is 32 x 32
+  // turned 75 degrees about (10 + 5 sqrt 2, 20 + 5 sqrt 2).
+  const float r2 = std::sqrt(2.0f);
+  const float s3Half = 16 * (std::cos(degToRad(75)) + std::sin(degToRad(75)));
+  const Rect setup = node->boundingBox();
+  EXPECT_NEAR(setup.minX(), 10 - 16 * r2, 1e-3);
+  EXPECT_NEAR(setup.minY(), -8, 1e-3);
+  EXPECT_NEAR(setup.maxX(), 10 + 5 * r2 + s3Half, 1e-3);
+  EXPECT_NEAR(setup.maxY(), 20 + 5 * r2 + s3Half, 1e-3);
   node->setPosition(400, 100);
   node->setScale(0.5f);
-  EXPECT_EQ(node->boundingBox(), Rect(375, 100, 50, 150));
-  // Without a size in the file the setup pose decides: the three boxes.
-  writeFigure("unsized", kChainSkeleton);
-  SkeletonNode* other = runFigure("unsized");
-  const Rect r = other->boundingBox();
-  EXPECT_GT(r.size.width, 16);
-  EXPECT_TRUE(r.containsPoint({10, 0}));  // b1's box centre
+  const Rect placed = node->boundingBox();
+  EXPECT_NEAR(placed.minX(), 400 + setup.minX() / 2, 1e-3);
+  EXPECT_NEAR(placed.size.height, setup.size.height / 2, 1e-3);
+
+  std::string bare = sized;
+  for (int i = 0; i < 3; ++i) bare = replaced(bare, R"(, "attachment": "box")", "");
+  writeFigure("empty", bare);
+  SkeletonNode* empty = runFigure("empty");
+  empty->setPosition(400, 100);
+  empty->setScale(0.5f);
+  EXPECT_EQ(empty->boundingBox(), Rect(375, 100, 50, 150));
 }
