@@ -112,6 +112,10 @@ void ShowNextButton(eng::Node* next, double delaySeconds = 0, bool landscape = I
 // replaces the scene. Returns whether it reacted.
 bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()>& advance);
 
+// The head of a mini-game that does no touch handling of its own yet: BeginMiniGame with the
+// back key and the level button wired to the pop-up, and the corner buttons (more-games parked).
+CornerButtons BeginPlainMiniGame(eng::Layer* layer, RewardListener listener);
+
 // ---- touch lock ----
 // Sets the scene's touchLock and schedules its AllTouchSet() once after the delay (an earlier
 // schedule of it is replaced).

@@ -1,10 +1,11 @@
 #include "game/games/cooking/food_dish.h"
 
-std::unique_ptr<eng::Scene> FoodDish::createScene() {
-  auto scene = eng::Scene::create();
-  auto layer = std::make_unique<FoodDish>();
-  if (layer->init()) scene->addChild(std::move(layer));
-  return scene;
-}
+#include "game/shell/scene_kit.h"
 
-bool FoodDish::init() { return eng::Layer::init(); }
+std::unique_ptr<eng::Scene> FoodDish::createScene() { return scenekit::CreateScene<FoodDish>(); }
+
+bool FoodDish::init() {
+  if (!eng::Layer::init()) return false;
+  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Clear);
+  return true;
+}

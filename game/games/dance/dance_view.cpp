@@ -1,10 +1,11 @@
 #include "game/games/dance/dance_view.h"
 
-std::unique_ptr<eng::Scene> DanceView::createScene() {
-  auto scene = eng::Scene::create();
-  auto layer = std::make_unique<DanceView>();
-  if (layer->init()) scene->addChild(std::move(layer));
-  return scene;
-}
+#include "game/shell/scene_kit.h"
 
-bool DanceView::init() { return eng::Layer::init(); }
+std::unique_ptr<eng::Scene> DanceView::createScene() { return scenekit::CreateScene<DanceView>(); }
+
+bool DanceView::init() {
+  if (!eng::Layer::init()) return false;
+  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Clear);
+  return true;
+}

@@ -1,10 +1,11 @@
 #include "game/games/doctor/medical_view.h"
 
-std::unique_ptr<eng::Scene> MedicalView::createScene() {
-  auto scene = eng::Scene::create();
-  auto layer = std::make_unique<MedicalView>();
-  if (layer->init()) scene->addChild(std::move(layer));
-  return scene;
-}
+#include "game/shell/scene_kit.h"
 
-bool MedicalView::init() { return eng::Layer::init(); }
+std::unique_ptr<eng::Scene> MedicalView::createScene() { return scenekit::CreateScene<MedicalView>(); }
+
+bool MedicalView::init() {
+  if (!eng::Layer::init()) return false;
+  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Clear);
+  return true;
+}

@@ -1,10 +1,11 @@
 #include "game/games/dressup/dress_up.h"
 
-std::unique_ptr<eng::Scene> DressUp::createScene() {
-  auto scene = eng::Scene::create();
-  auto layer = std::make_unique<DressUp>();
-  if (layer->init()) scene->addChild(std::move(layer));
-  return scene;
-}
+#include "game/shell/scene_kit.h"
 
-bool DressUp::init() { return eng::Layer::init(); }
+std::unique_ptr<eng::Scene> DressUp::createScene() { return scenekit::CreateScene<DressUp>(); }
+
+bool DressUp::init() {
+  if (!eng::Layer::init()) return false;
+  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Keep);
+  return true;
+}

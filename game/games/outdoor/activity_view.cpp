@@ -1,10 +1,11 @@
 #include "game/games/outdoor/activity_view.h"
 
-std::unique_ptr<eng::Scene> ActivityView::createScene() {
-  auto scene = eng::Scene::create();
-  auto layer = std::make_unique<ActivityView>();
-  if (layer->init()) scene->addChild(std::move(layer));
-  return scene;
-}
+#include "game/shell/scene_kit.h"
 
-bool ActivityView::init() { return eng::Layer::init(); }
+std::unique_ptr<eng::Scene> ActivityView::createScene() { return scenekit::CreateScene<ActivityView>(); }
+
+bool ActivityView::init() {
+  if (!eng::Layer::init()) return false;
+  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Clear);
+  return true;
+}

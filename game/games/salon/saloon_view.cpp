@@ -1,10 +1,11 @@
 #include "game/games/salon/saloon_view.h"
 
-std::unique_ptr<eng::Scene> SaloonView::createScene() {
-  auto scene = eng::Scene::create();
-  auto layer = std::make_unique<SaloonView>();
-  if (layer->init()) scene->addChild(std::move(layer));
-  return scene;
-}
+#include "game/shell/scene_kit.h"
 
-bool SaloonView::init() { return eng::Layer::init(); }
+std::unique_ptr<eng::Scene> SaloonView::createScene() { return scenekit::CreateScene<SaloonView>(); }
+
+bool SaloonView::init() {
+  if (!eng::Layer::init()) return false;
+  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Keep);
+  return true;
+}

@@ -1,0 +1,73 @@
+#include "game/shell/app_shell.h"
+
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "game/menus/loading_screen_start.h"
+#include "game/shell/globals.h"
+#include "game/shell/host_bridge.h"
+
+namespace {
+constexpr const char* kBackgroundMusic = "TQD_200621_BGMusic.mp3";
+std::unique_ptr<AppShell> gApp;
+
+void chooseDesignResolution(eng::View& view, eng::Size screen) {
+  if (screen.width > screen.height)
+    view.setDesignResolutionSize(1024, 768, eng::ResolutionPolicy::ExactFit);
+  else if (screen.width < screen.height)
+    view.setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::ExactFit);
+  // A square screen keeps its own size: no design resolution.
+}
+}  // namespace
+
+AppShell::~AppShell() { eng::AudioEngine::end(); }
+
+eng::SurfaceAttributes AppShell::surfaceAttributes() const { return {8, 8, 8, 8, 24, 8, 0}; }
+
+bool AppShell::onLaunch() {
+  eng::Director& director = eng::Director::get();
+  // The engine always has a view; the host has sized its frame before launching.
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+
+  WinSize = director.visibleSize();
+  ResolutionSize = WinSize;
+  Device_Resosultion_Height = ResolutionSize.height;
+  chooseDesignResolution(director.view(), WinSize);
+
+  const eng::Platform platform = targetPlatform();
+  if (platform == eng::Platform::Android || platform == eng::Platform::IPhone) iPhone5 = true;
+
+  musicID = eng::AudioEngine::play(kBackgroundMusic, true, MusicVolume());
+  director.runWithScene(LoadingScreenStart::createScene());
+  return true;
+}
+
+void AppShell::onEnterBackground() {
+  eng::Director::get().stopAnimation();
+  eng::AudioEngine::pauseAll();
+}
+
+void AppShell::onEnterForeground() {
+  eng::Director::get().startAnimation();
+  eng::AudioEngine::resumeAll();
+}
+
+void AppShell::GetBannerHeight(eng::Layer* layer) {
+  if (!layer || layer->scaleY() != 1.0f) return;
+  layer->setAnchorPoint({0.5f, 0});
+  // Before start-up there is no screen height to shrink against.
+  if (Device_Resosultion_Height <= 0) return;
+  const int banner = Lumadex::getBannerHeight();
+  layer->setScaleY(1.0f - static_cast<float>(banner) / Device_Resosultion_Height);
+}
+
+extern "C" void PlayDay_ModuleEntry() {
+  eng::logDebug("PlayDay game module entered");
+  gApp.reset();
+  gApp = std::make_unique<AppShell>();
+}
+
+extern "C" void PlayDay_ModuleExit() { gApp.reset(); }

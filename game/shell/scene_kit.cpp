@@ -1,0 +1,204 @@
+#include "game/shell/scene_kit.h"
+
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "game/menus/ad_popup.h"
+#include "game/menus/loading_screen.h"
+#include "game/shell/app_shell.h"
+#include "game/shell/host_bridge.h"
+#include "game/toolkit/generator.h"
+
+namespace scenekit {
+
+namespace {
+constexpr int kPhoneOffset = 120;
+constexpr float kPhoneScale = 0.8f;
+constexpr const char* kButtonSound = "Other button.mp3";
+constexpr int kReady = 255;
+constexpr int kBusy = 254;
+}  // namespace
+
+// ---- common head ----
+void InstallListeners(eng::Layer* layer, const Handlers& h) {
+  eng::EventDispatcher& events = eng::Director::get().eventDispatcher();
+
+  auto keys = std::make_unique<eng::KeyListener>();
+  keys->onKeyReleased = h.onKeyReleased;
+  events.addKeyListener(std::move(keys), layer);
+
+  auto touches = std::make_unique<eng::TouchListener>();
+  touches->setSwallowTouches(true);
+  touches->onTouchBegan = h.onTouchBegan ? h.onTouchBegan : [](eng::Touch*) { return true; };
+  touches->onTouchMoved = h.onTouchMoved;
+  touches->onTouchEnded = h.onTouchEnded;
+  events.addTouchListener(std::move(touches), layer);
+  events.setEnabled(true);
+}
+
+bool IsLandscape() { return WinSize.width > WinSize.height; }
+
+void ApplyPhoneLayout(eng::Layer* layer) {
+  const eng::Size visible = eng::Director::get().visibleSize();
+  if (!iPhone5) {
+    ToolPosI5 = 0;
+    BtnPosI5 = 0;
+    return;
+  }
+  ToolPosI5 = kPhoneOffset;
+  BtnPosI5 = kPhoneOffset;
+  if (visible.width > visible.height)
+    layer->setScaleX(kPhoneScale);
+  else
+    layer->setScaleY(kPhoneScale);
+}
+
+void StartBannerRetry(eng::Layer* layer) {
+  AppShell::GetBannerHeight(layer);
+  layer->runAction(eng::act::repeatForever(
+      eng::act::seq(eng::act::delay(1.0), eng::act::call([layer] { AppShell::GetBannerHeight(layer); }))));
+  layer->setTag(kMiniGameLayerTag);
+}
+
+void BeginScene(eng::Layer* layer, const Handlers& handlers) {
+  InstallListeners(layer, handlers);
+  ApplyPhoneLayout(layer);
+}
+
+void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener listener) {
+  Lumadex::hideIconAd();
+  if (listener == RewardListener::Clear) Lumadex::removeLumaDexRewardListener();
+  BeginScene(layer, handlers);
+  StartBannerRetry(layer);
+}
+
+// ---- press feedback ----
+eng::ActionPtr PressBounce() {
+  return eng::act::seq(eng::act::scaleTo(0.2, 0.7f), eng::act::elasticOut(eng::act::scaleTo(0.5, 1.0f), 0.3f));
+}
+
+eng::ActionPtr PressBounce(int readyOpacity) {
+  return eng::act::seq(PressBounce(), eng::act::fadeTo(0, readyOpacity));
+}
+
+void RunPressBounce(eng::Node* button) { button->runAction(PressBounce()); }
+
+// ---- buttons ----
+bool Hits(const eng::Node* node, eng::Vec2 world) {
+  if (!node) return false;
+  const eng::Node* parent = node->parent();
+  const eng::Vec2 p = parent ? parent->convertToNodeSpace(world) : world;
+  return node->boundingBox().containsPoint(p);
+}
+
+eng::Vec2 CornerButtonPlace(int column) {
+  const float x = column == 0 ? 60.0f : 170.0f;
+  if (IsLandscape()) return {x - static_cast<float>(BtnPosI5), 700};
+  return {x, 960.0f + static_cast<float>(ToolPosI5)};
+}
+
+eng::Vec2 NextButtonPlace(bool landscape) {
+  if (landscape) return {960.0f + static_cast<float>(BtnPosI5), 700};
+  return {700, 960.0f + static_cast<float>(ToolPosI5)};
+}
+
+namespace {
+eng::ActionPtr MoreGamesJumpLoop() {
+  using namespace eng::act;
+  return repeatForever(seq(together(jumpBy(1.0, {0, 0}, 5, 2),
+                                    seq(scaleTo(0.3, 0.9f, 1.0f), scaleTo(0.3, 1.0f, 0.9f), scaleTo(0.3, 1.0f))),
+                           delay(1.5)));
+}
+}  // namespace
+
+CornerButtons AddCornerButtons(eng::Node* parent, const std::string& firstImage, MoreGames moreGames) {
+  CornerButtons b;
+  b.first = Gen.GetSprite(parent, 1.0f, firstImage, CornerButtonPlace(0), kCornerButtonZ);
+  b.moreGames = Gen.GetSprite(parent, 1.0f, "UI_MoreGames.png", CornerButtonPlace(1), kCornerButtonZ);
+  b.moreGames->runAction(MoreGamesJumpLoop());
+  if (moreGames == MoreGames::Parked) b.moreGames->setPosition(kParkPosition);
+  return b;
+}
+
+void TapMoreGames(eng::Node* moreGames) {
+  PlayEffect(kButtonSound);
+  RunPressBounce(moreGames);
+  Lumadex::showMoreApps();
+}
+
+void PushMoreGamesPopup() { eng::Director::get().pushScene(Ad_Popup::createScene()); }
+
+bool TapLevelButton(eng::Node* levelButton) {
+  if (levelButton->opacity() != kReady) return false;
+  PlayEffect(kButtonSound);
+  levelButton->setOpacity(kBusy);
+  RunPressBounce(levelButton);
+  levelButton->runAction(eng::act::seq(eng::act::delay(0.2), eng::act::call([levelButton] {
+                                         PushMoreGamesPopup();
+                                         levelButton->setOpacity(kReady);
+                                       })));
+  return true;
+}
+
+void MiniGameBackKey(int keyCode) {
+  if (keyCode == eng::kKeyBack) PushMoreGamesPopup();
+}
+
+CornerButtons BeginPlainMiniGame(eng::Layer* layer, RewardListener listener) {
+  auto buttons = std::make_shared<CornerButtons>();
+  Handlers h;
+  h.onKeyReleased = MiniGameBackKey;
+  h.onTouchBegan = [buttons](eng::Touch* t) {
+    if (Hits(buttons->first, t->getLocation())) TapLevelButton(buttons->first);
+    return true;
+  };
+  BeginMiniGame(layer, h, listener);
+  *buttons = AddCornerButtons(layer, "UI_Level.png", MoreGames::Parked);
+  return *buttons;
+}
+
+eng::Sprite* AddNextButton(eng::Node* parent) {
+  return Gen.GetSprite(parent, 1.0f, "UI_Next.png", kParkPosition, kCornerButtonZ);
+}
+
+void ShowNextButton(eng::Node* next, double delaySeconds, bool landscape) {
+  auto appear = [next, landscape] {
+    next->setPosition(NextButtonPlace(landscape));
+    next->setOpacity(kReady);
+    next->runAction(eng::act::repeatForever(PressBounce()));
+  };
+  if (delaySeconds <= 0) {
+    appear();
+    return;
+  }
+  next->runAction(eng::act::seq(eng::act::delay(delaySeconds), eng::act::call(appear)));
+}
+
+bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()>& advance) {
+  if (next->opacity() != kReady) return false;
+  scene->unscheduleAllCallbacks();
+  PlayEffect(kButtonSound);
+  next->setOpacity(kBusy);
+  // The pulse gives way to the press.
+  next->stopAllActions();
+  RunPressBounce(next);
+  if (advance) advance();
+  eng::Director::get().replaceScene(LoadingScreen::createScene(), 0);
+  return true;
+}
+
+// ---- completion ----
+void PlayCompletion(eng::Node* layer, const Completion& c) {
+  PlayEffect(eng::randomInt(1, 2) == 2 ? "vac_snd_9.mp3" : "vac_snd_8.mp3");
+  PlayEffect("Level Complete particle.mp3");
+  for (int i = 1; i <= 3; ++i) {
+    auto system = eng::ParticleSystem::create("PC_Particle" + std::to_string(i) + ".plist");
+    system->setPosition(c.centre);
+    layer->addChild(std::move(system), c.particleZ);
+  }
+  if (c.next) ShowNextButton(c.next, c.nextDelay, c.landscape);
+}
+
+}  // namespace scenekit
