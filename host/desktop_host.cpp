@@ -1,0 +1,42 @@
+#include "host/desktop_host.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/platform/sdl_audio.h"
+#include "engine/platform/window.h"
+#include "host/host_session.h"
+
+namespace host {
+
+int runDesktop(const HostOptions& options) {
+  auto window = eng::platform::Window::open(options.window);
+  if (!window) {
+    std::fprintf(stderr, "playday: no display to open a window on (try --headless)\n");
+    return 1;
+  }
+  if (auto audio = eng::createSdlAudioBackend()) eng::AudioEngine::setBackend(std::move(audio));
+
+  std::string error;
+  auto session = HostSession::open(options, &error);
+  if (!session) {
+    std::fprintf(stderr, "playday: %s\n", error.c_str());
+    return 1;
+  }
+  SimulatedAds& ads = session->ads();
+  window->setOverlayDraw([&ads](eng::RenderQueue& q) { ads.draw(q); });
+  window->setOverlayTouch([&ads](eng::platform::TouchPhase phase, eng::Vec2 p) { return ads.touch(phase, p); });
+  if (!session->launch()) {
+    std::fprintf(stderr, "playday: the game did not start\n");
+    return 1;
+  }
+  eng::platform::runWindowLoop(*window);
+  window->setOverlayDraw({});
+  window->setOverlayTouch({});
+  session.reset();
+  return 0;
+}
+
+}  // namespace host

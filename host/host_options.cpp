@@ -1,0 +1,84 @@
+#include "host/host_options.h"
+
+#include <charconv>
+
+#include "host/game_module.h"
+
+namespace host {
+
+namespace {
+template <class T>
+bool number(const std::string& s, T& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool isWindowOption(const std::string& a) { return a == "--window" || a == "--fullscreen" || a == "--portrait"; }
+}  // namespace
+
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::vector<std::string> windowArgs;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--no-ads") {
+      out.noAds = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--assets") {
+      if (!value(out.assetDir)) return fail("--assets needs a folder");
+    } else if (a == "--data-dir") {
+      if (!value(out.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--module") {
+      if (!value(out.modulePath)) return fail("--module needs a file");
+    } else if (a == "--seed") {
+      uint32_t seed = 0;
+      if (!value(v) || !number(v, seed)) return fail("--seed needs a whole number");
+      out.seed = seed;
+    } else if (a == "--headless") {
+      out.headless = true;
+      if (i + 1 < args.size() && number(args[i + 1], out.headlessSeconds)) ++i;
+    } else if (isWindowOption(a)) {
+      windowArgs.push_back(a);
+      if (a == "--window") {
+        if (!value(v)) return fail("--window needs WIDTHxHEIGHT");
+        windowArgs.push_back(v);
+      }
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  return eng::platform::parseWindowOptions(windowArgs, out.window, error);
+}
+
+std::string usage() {
+  return "usage: playday [options]\n"
+         "  --assets DIR       asset folder (default: the generated pack, build/assets)\n"
+         "  --data-dir DIR     folder of the stored settings\n"
+         "  --seed N           seed of the random engine\n"
+         "  --no-ads           no ad of any kind ever reports loaded\n"
+         "  --portrait         portrait window (768 x 1024 design)\n"
+         "  --window WxH       window size in pixels\n"
+         "  --fullscreen       start full screen (F11 toggles)\n"
+         "  --headless [SECS]  run without a window for SECS seconds of game time (default 10)\n"
+         "  --module FILE      game module (default: libplayday_game.so beside the program)\n";
+}
+
+std::string defaultAssetDir() {
+  const std::string module = GameModule::besideExecutable("");
+  // module is "<build>/bin/"; the pack is "<build>/assets".
+  std::string bin = module.substr(0, module.size() - 1);
+  const size_t slash = bin.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : bin.substr(0, slash)) + "/assets";
+}
+
+}  // namespace host

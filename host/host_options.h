@@ -1,0 +1,30 @@
+#pragma once
+// Command line of the playday program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/window.h"
+
+namespace host {
+
+struct HostOptions {
+  bool noAds = false;
+  std::string assetDir;  // empty: the generated pack beside bin/ (build/assets)
+  std::string dataDir;   // empty: the per-user data folder
+  std::optional<uint32_t> seed;
+  eng::platform::WindowOptions window;
+  bool headless = false;
+  double headlessSeconds = 10;
+  std::string modulePath;  // empty: libplayday_game.so beside the executable
+  bool help = false;
+};
+
+// False with a message in `error` for an unknown option or a malformed value.
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string* error);
+std::string usage();
+// The generated asset pack for an executable in <build>/bin: <build>/assets.
+std::string defaultAssetDir();
+
+}  // namespace host

@@ -1,0 +1,61 @@
+#include "host/host_session.h"
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/settings.h"
+
+namespace host {
+
+namespace {
+// The director keeps its frame hooks for the whole run; the hook reaches the session's ads
+// through this pointer, cleared when the session ends.
+SimulatedAds* gAds = nullptr;
+bool gHookInstalled = false;
+
+void installClockHook() {
+  if (gHookInstalled) return;
+  gHookInstalled = true;
+  eng::Director::get().addFrameHook([](double dt) {
+    if (gAds) gAds->advance(dt);
+  });
+}
+}  // namespace
+
+std::unique_ptr<HostSession> HostSession::open(const HostOptions& o, std::string* error) {
+  const std::string assets = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+  eng::Files::setAssetRoot(assets);
+  eng::Settings::get().open(o.dataDir.empty() ? eng::Settings::defaultFolder() : o.dataDir);
+  if (o.seed) eng::seedRandom(*o.seed);
+
+  std::unique_ptr<HostSession> s(new HostSession);
+  s->module_ = GameModule::load(o.modulePath.empty() ? GameModule::besideExecutable() : o.modulePath, error);
+  if (!s->module_) return nullptr;
+  s->ads_ = std::make_unique<SimulatedAds>(s->module_->entries(), o.noAds);
+  s->module_->entries().installHostCalls(s->ads_.get());
+  eng::Application::setUrlOpener([ads = s->ads_.get()](const std::string& url) { return ads->openUrl(url); });
+  gAds = s->ads_.get();
+  installClockHook();
+  eng::logInfo("host: assets from %s%s", assets.c_str(), o.noAds ? ", no ads" : "");
+  return s;
+}
+
+bool HostSession::launch() {
+  module_->entries().moduleEntry();
+  eng::Application* app = eng::Application::instance();
+  return app && app->onLaunch();
+}
+
+HostSession::~HostSession() {
+  eng::Director::get().reset();
+  if (module_) {
+    module_->entries().moduleExit();
+    module_->entries().installHostCalls(nullptr);
+  }
+  eng::Application::setUrlOpener(nullptr);
+  gAds = nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,23 @@
+// The desktop host: loads the game module beside itself and runs it in a window (or headless).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/desktop_host.h"
+#include "host/headless_driver.h"
+#include "host/host_options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  host::HostOptions options;
+  std::string error;
+  if (!host::parseHostOptions(args, options, &error)) {
+    std::fprintf(stderr, "playday: %s\n%s", error.c_str(), host::usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", host::usage().c_str());
+    return 0;
+  }
+  return options.headless ? host::runHeadless(options) : host::runDesktop(options);
+}
