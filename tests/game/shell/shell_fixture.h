@@ -12,6 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/core/files.h"
 #include "engine/core/headless.h"
 #include "engine/core/random.h"
 #include "engine/platform/headless_audio.h"
@@ -53,6 +54,7 @@ class ShellTest : public ::testing::Test {
 
   void SetUp() override {
     resetGlobals();
+    eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
     eng::seedRandom(7);
     installAudio();
     hostcall::install(&host_);
