@@ -17,7 +17,7 @@ RenderTexture::RenderTexture(int width, int height)
 }
 
 RenderTexture::~RenderTexture() {
-  Renderer* r = Renderer::backend();
+  Renderer* r = Renderer::installed();
   if (target_ && r && r->generation() == targetGeneration_) r->destroyTarget(target_);
 }
 

@@ -20,6 +20,8 @@ Renderer* Renderer::backend() {
   return r.get();
 }
 
+Renderer* Renderer::installed() { return slot().get(); }
+
 void Renderer::setBackend(std::unique_ptr<Renderer> backend) { slot() = std::move(backend); }
 void Renderer::resetBackend() { slot().reset(); }
 

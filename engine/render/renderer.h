@@ -46,6 +46,8 @@ class Renderer {
   // The backend in use. When none was installed, an off-screen software backend is created on
   // first use, so headless programs and tests can render without a display.
   static Renderer* backend();
+  // The backend if one exists, without creating one (for clean-up).
+  static Renderer* installed();
   static void setBackend(std::unique_ptr<Renderer> backend);
   // Removes the backend (before the window or library it uses goes away).
   static void resetBackend();

@@ -165,3 +165,32 @@ TEST_F(SpriteTest, ScreenshotShowsTheSpriteWhereItIs) {
     EXPECT_EQ(pixel({110, 190}), (Color4B{0, 0, 0, 255})) << frame.width;
   }
 }
+
+TEST_F(SpriteTest, FrameCarriesTheSceneFadeAndTheHostOverlayOnTop) {
+  writeImage("red.png", 1024, 768, {255, 0, 0, 255});
+  auto first = Scene::create();
+  Director::get().runWithScene(std::move(first));
+  runtime_.step();
+  auto scene = Scene::create();
+  Sprite* s = scene->addChild(Sprite::create("red.png"));
+  s->setAnchorPoint({0, 0});
+  Director::get().replaceScene(std::move(scene), 1.0f);
+  runtime_.step();
+  runtime_.advance(0.5);
+  const float fade = Director::get().fadeAmount();
+  ASSERT_GT(fade, 0.3f);
+  ASSERT_LT(fade, 0.7f);
+  const Color4B banner{0, 255, 0, 255};
+  auto overlay = [&](RenderQueue& q) {
+    const Vertex quad[4] = {{0, 0, 0, 0, banner}, {1024, 0, 0, 0, banner}, {1024, 50, 0, 0, banner}, {0, 50, 0, 0, banner}};
+    q.addQuad(nullptr, BlendFunc::alpha(), quad);
+  };
+  const std::string path = (dir_ / "fade.png").string();
+  ASSERT_TRUE(platform::saveScreenshot(path, overlay));
+  Image img;
+  ASSERT_TRUE(decodeImage(*Files::read(path), img));
+  auto at = [&](int x, int y) { return &img.rgba[(size_t(y) * img.width + x) * 4]; };
+  EXPECT_NEAR(at(500, 300)[0], 255 * (1 - fade), 3) << "the new scene shows through the fade";
+  EXPECT_EQ(at(500, 760)[1], 255) << "the overlay is drawn over the fade";
+  EXPECT_EQ(at(500, 760)[0], 0);
+}

@@ -1,5 +1,5 @@
 // The media demo scene: a few sprites (one tilted in 3-D), a label, progress bars, a motion
-// streak. In a window by default; `--screenshot out.png [--seconds S]` renders it headless.
+// streak, a particle burst. In a window by default; `--screenshot out.png [--seconds S]` renders it headless.
 //   playday_demo [--assets DIR] [--window WxH] [--fullscreen] [--portrait] [--screenshot PNG]
 #include <cmath>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/particles/particle_system.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/window.h"
 #include "engine/render/label.h"
@@ -29,7 +30,7 @@ struct Placed {
   float scale;
 };
 constexpr Placed kSprites[] = {
-    {"TQD_200621_MSTitle.png", {512, 640}, 0.8f},
+    {"TQD_200621_MSTitle.png", {512, 670}, 0.55f},
     {"TQD_200621_MSPlayBtn.png", {512, 380}, 0.9f},
     {"TQD_200621_MSSoundOn.png", {90, 680}, 0.8f},
     {"CloseNormal.png", {960, 700}, 1.5f},
@@ -84,6 +85,15 @@ std::unique_ptr<Scene> buildDemoScene(Size design) {
         streak->setPosition(820 + 90 * std::cos(t * 3), 380 + 90 * std::sin(t * 3));
       },
       "circle");
+  // A particle burst at the centre every three seconds, from 0.5 s on.
+  Scene* root = scene.get();
+  auto burst = [root](float) {
+    auto p = ParticleSystem::create("PC_Particle1.plist");
+    p->setPosition(512, 300);
+    p->setAutoRemoveOnFinish(true);
+    root->addChild(std::move(p), 5);
+  };
+  scene->schedule(burst, "burst", 3.0, kRepeatForever, 0.5);
   return scene;
 }
 
