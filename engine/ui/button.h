@@ -34,11 +34,15 @@ class Button : public Sprite {
   void onMoved(Touch* t);
   void onEnded(Touch* t);
   void onCancelled(Touch* t);
+  void setHighlighted(bool h);
+  void showImage(const std::string& file);
+  void report(TouchEventType type);
   std::string normal_, pressed_, disabled_;
   Callback callback_;
   TouchListener* listener_ = nullptr;
   bool enabled_ = true;
   bool highlighted_ = false;
+  bool tracking_ = false;  // a touch that began on the button is still its own
 };
 
 }  // namespace eng::ui

@@ -4,6 +4,8 @@
 
 namespace eng::ui {
 
+class Button;
+
 // A vertical list: a view rectangle that clips an inner container taller than it. Dragging scrolls
 // (with a bounce at the ends); a touch that starts on a button inside and then drags scrolls the
 // list and does not press the button; a tap presses it. A disabled view ignores touches, and so do
@@ -39,17 +41,35 @@ class ScrollView : public Node {
   void update(float dt) override;
   void visit(RenderQueue& queue, const Mat4& parentWorld) override;
 
+  // The view rectangle in world coordinates: children are clipped to it and untouchable outside.
+  Rect viewRectInWorld() const;
+  // A button inside hands over the touch it claimed: the view follows it and, once the finger
+  // has moved beyond a small distance, scrolls and cancels the button's press.
+  void childTouchBegan(Button* button, Touch* t);
+  void childTouchMoved(Touch* t);
+  void childTouchEnded(Touch* t);
+  // Distance a finger moves before a touch becomes a drag (design points).
+  static constexpr float kDragThreshold = 10;
+
  private:
   bool onBegan(Touch* t);
   void onMoved(Touch* t);
   void onEnded(Touch* t);
+  bool accepts(Vec2 world) const;
+  void beginTracking(Vec2 p);
   void scrollTo(float y, float seconds, bool attenuated);
+  void setInnerY(float y);
   float minY() const;
+  float clampY(float y) const;
+  void settle();
+  void drawScrollBar(RenderQueue& queue, const Mat4& world) const;
   Node* inner_ = nullptr;
   TouchListener* listener_ = nullptr;
   bool enabled_ = true, scrollBar_ = true, bounce_ = true;
-  bool dragging_ = false, tracking_ = false;
-  Vec2 last_;
+  bool dragging_ = false, tracking_ = false, inertia_ = false;
+  Button* pressed_ = nullptr;  // the button that handed over the current touch
+  Vec2 start_, last_;
+  double lastMoveTime_ = 0;
   float velocity_ = 0;
   // timed scroll
   float from_ = 0, to_ = 0, time_ = 0, total_ = 0;
