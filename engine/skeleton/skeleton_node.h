@@ -16,18 +16,14 @@ struct SkeletonData;
 class SkeletonInstance;
 }  // namespace skel
 
-// One animation placed on a track. The pointer stays valid while the entry is on its track (until
-// it is replaced, or the entry after it starts).
+// One animation placed on a track.
 class TrackEntry {
  public:
   const std::string& animationName() const { return name_; }
   bool loop() const { return loop_; }
   // The animation's duration (the game times its idle loops from it).
   float animationEnd() const { return end_; }
-  // When a queued entry starts, counted from the start of the entry before it (a delay of 0 or
-  // less given to addAnimation becomes that entry's end, or the end of its current loop).
   float delay() const { return delay_; }
-  // Seconds played since the entry started.
   float trackTime() const { return static_cast<float>(time_); }
 
  private:

@@ -1,0 +1,43 @@
+#include "game/games/cooking/cooking_dish.h"
+
+#include <map>
+
+#include "game/games/cooking/food_dish.h"
+
+namespace cooking {
+
+namespace {
+std::map<int, DishFactory>& Registry() {
+  static std::map<int, DishFactory> dishes;
+  return dishes;
+}
+}  // namespace
+
+bool RegisterDish(int sceneNo, DishFactory make) {
+  Registry()[sceneNo] = make;
+  return true;
+}
+
+DishFactory FindDish(int sceneNo) {
+  auto it = Registry().find(sceneNo);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+eng::Node* Dish::Pick(int k, eng::Vec2 touch) {
+  const auto steps = Steps();
+  if (k < 0 || k >= int(steps.size())) return nullptr;
+  eng::Node* tool = Resolve(steps[k].tool);
+  if (!tool || !tool->parent()) return nullptr;
+  eng::Vec2 p = touch;
+  if (tool->parent() != &scene_) p = tool->parent()->convertToNodeSpace(scene_.convertToWorldSpace(touch));
+  return tool->boundingBox().containsPoint(p) ? tool : nullptr;
+}
+
+std::optional<eng::Vec2> Dish::Locate(Ref ref) {
+  eng::Node* n = Resolve(ref);
+  if (!n || !n->parent()) return std::nullopt;
+  if (n->parent() == &scene_) return n->position();
+  return scene_.convertToNodeSpace(n->parent()->convertToWorldSpace(n->position()));
+}
+
+}  // namespace cooking

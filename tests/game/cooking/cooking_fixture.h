@@ -1,0 +1,99 @@
+#pragma once
+// A cooking scene on the headless runtime, with the hints the scene shows recorded through the
+// element factory's hint observer, and a player that follows them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/headless.h"
+#include "engine/core/random.h"
+#include "game/games/cooking/food_dish.h"
+#include "game/shell/globals.h"
+#include "game/toolkit/generator.h"
+
+namespace cookingtest {
+
+struct SeenHint {
+  std::string kind;  // "move" or "scale"
+  eng::Vec2 from, to;
+};
+
+class CookingFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
+    eng::Files::setAssetObserver([this](const std::string& name, bool ok) {
+      if (!ok) missing.push_back(name);
+    });
+    eng::seedRandom(20240601);
+    WinSize = {1024, 768};  // a landscape screen, as start-up reports it
+    Gen.setHintObserver([this](const HintReport& r) {
+      if (r.tag != kHintTag) return;
+      if (r.kind == "clear") {
+        hint.reset();
+        return;
+      }
+      SeenHint h{r.kind, r.worldPoints.at(0), r.worldPoints.size() > 1 ? r.worldPoints[1] : r.worldPoints[0]};
+      hint = h;
+      ++hintsShown;
+    });
+  }
+  void TearDown() override {
+    Gen.setHintObserver(nullptr);
+    eng::Files::setAssetObserver(nullptr);
+  }
+
+  // Builds the scene of a dish and runs its first frame.
+  void Open(int dishNo) {
+    LEVEL_NO = 2;
+    RSCENENO = dishNo;
+    eng::Director::get().runWithScene(FoodDish::createScene());
+    rt.step();
+    scene = static_cast<FoodDish*>(eng::Director::get().runningScene()->children().at(0).get());
+  }
+
+  eng::Node* El(cooking::Ref ref) { return scene->dish()->Resolve(ref); }
+  eng::Vec2 At(cooking::Ref ref) { return *scene->dish()->Locate(ref); }
+  eng::Node* HintSprite() { return scene->getChildByTag(kHintTag); }
+
+  // Waits until touches are unlocked (the hint of the next step is then up).
+  bool AwaitTurn(double timeout = 15) {
+    return rt.runUntil([&] { return scene->touchLock == 0; }, timeout);
+  }
+  // Does what the hint shows: a tap, or a drag from its start to its end.
+  void Follow(const SeenHint& h) {
+    if (h.kind == "scale")
+      rt.tap(h.from);
+    else
+      rt.drag(h.from, h.to, 0.5);
+  }
+  // Follows hints until the step is next and touches are free.
+  void PlayUntil(int step) {
+    for (int guard = 0; guard < 40; ++guard) {
+      ASSERT_TRUE(AwaitTurn()) << "stuck before step " << scene->NextStep();
+      if (scene->NextStep() == step) return;
+      ASSERT_TRUE(hint.has_value()) << "no hint at step " << scene->NextStep();
+      Follow(*hint);
+    }
+    FAIL() << "step " << step << " never came";
+  }
+
+  int CountChildrenShowing(const std::string& file) {
+    int n = 0;
+    for (const auto& c : scene->children())
+      if (c->imageFile().find(file) != std::string::npos) ++n;
+    return n;
+  }
+
+  eng::HeadlessRuntime rt;
+  FoodDish* scene = nullptr;
+  std::optional<SeenHint> hint;
+  int hintsShown = 0;
+  std::vector<std::string> missing;
+};
+
+}  // namespace cookingtest
