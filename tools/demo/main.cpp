@@ -19,6 +19,8 @@
 #include "engine/render/motion_streak.h"
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 
 using namespace eng;
 
@@ -94,6 +96,29 @@ std::unique_ptr<Scene> buildDemoScene(Size design) {
     root->addChild(std::move(p), 5);
   };
   scene->schedule(burst, "burst", 3.0, kRepeatForever, 0.5);
+
+  // A scroll list of buttons at the right edge: a tap pulses a button, a drag scrolls the list.
+  static constexpr const char* kListButtons[] = {"UI_Home.png", "UI_Level.png", "UI_MoreGames.png",
+                                                 "UI_Next.png", "UI_Done.png"};
+  constexpr float kRowHeight = 110, kListWidth = 150;
+  auto list = ui::ScrollView::create();
+  list->setPosition(design.width - kListWidth - 10, 20);
+  list->setViewSize({kListWidth, 300});
+  list->setInnerContainerSize({kListWidth, 2 * std::size(kListButtons) * kRowHeight});
+  const float top = list->innerContainerSize().height - kRowHeight / 2;
+  for (size_t i = 0; i < 2 * std::size(kListButtons); ++i) {
+    auto b = ui::Button::create(kListButtons[i % std::size(kListButtons)]);
+    b->setPosition(kListWidth / 2, top - i * kRowHeight);
+    b->setScale(0.8f);
+    b->addTouchEventListener([](ui::Button* btn, ui::TouchEventType type) {
+      if (type != ui::TouchEventType::Ended) return;
+      logInfo("list button %s tapped", btn->imageFile().c_str());
+      btn->runAction(act::seq(act::scaleTo(0.1, 0.95f), act::scaleTo(0.1, 0.8f)));
+    });
+    list->innerContainer()->addChild(std::move(b));
+  }
+  list->scrollToBottom(4.0f, true);  // shows it moving in the screenshot, too
+  scene->addChild(std::move(list), 6);
   return scene;
 }
 
