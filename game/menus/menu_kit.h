@@ -1,0 +1,37 @@
+#pragma once
+// Pieces the menu screens share: the channel icon, the icon-ad frame with the host's icon ad, and
+// the picture buttons that rock about a 3-D axis.
+#include <memory>
+
+#include "engine/core/action.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "game/menus/menu_tables.h"
+
+namespace eng {
+class Sprite;
+}
+
+namespace menus {
+
+// "Icon_YT.png" at the place, growing from scale 0 to 1.0 in 0.5 s, then pulsing forever.
+eng::Sprite* AddChannelIcon(eng::Node* parent, eng::Vec2 place);
+// On a hit: "tapbutton.mp3", a 0.9 / 1.0 squeeze and the maker's channel page. The icon reacts
+// whatever the scene's lock; the caller goes on with its other tests.
+void TapChannelIcon(eng::Node* icon, eng::Vec2 world);
+
+// "AdIConPop.png" at z 10, parked, pulsing; when the host has an icon ad the frame moves to the
+// spot and the ad is shown there (its place remembered in StoreiconadX/Y), else the ad is hidden.
+eng::Sprite* AddIconAdFrame(eng::Node* parent, const IconAdSpot& spot);
+
+// Forever: a 3-D rotation about the axis to -5 degrees, to 0, to +5, to 0; each of the four steps
+// takes its own duration drawn from 0.3 to 0.5 s.
+eng::ActionPtr RockAbout(eng::Axis axis);
+
+// The music's volume through musicID.
+void SetMusicVolume(float volume);
+
+// Shows the top banner, lowers the music to 0.2 and switches to the mini-game's scene.
+void EnterMiniGame(std::unique_ptr<eng::Scene> scene);
+
+}  // namespace menus

@@ -1,0 +1,100 @@
+// The activity selection: its touch lock, the first of two quick taps, and where each choice leads.
+#include "game/menus/level_screen.h"
+
+#include "menu_fixture.h"
+
+namespace menutest {
+namespace {
+
+std::string ActivityImage(int levelNo) { return "TQD_200621_LSLevel" + std::to_string(levelNo) + ".png"; }
+
+class LevelScreenTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    eng::AudioEngine::setVolume(musicID, 0.2f);  // as a mini-game leaves it
+    run(LevelScreen::createScene());
+  }
+  eng::Vec2 activity(int levelNo) { return PointOnly(find(ActivityImage(levelNo))); }
+};
+
+TEST_F(LevelScreenTest, RestoresFullMusicVolume) { EXPECT_FLOAT_EQ(audio->volume(musicID), 1.0f); }
+
+TEST_F(LevelScreenTest, IgnoresTapsInItsFirstThreeQuartersOfASecondExceptTheChannelIcon) {
+  rt.advance(0.6);  // the channel icon has grown to full size
+  rt.tap(activity(1));
+  rt.tap(PointOnly(find("UI_Home.png")));
+  rt.tap(PointOnly(find("UI_MoreGames.png")));
+  EXPECT_EQ(LEVEL_NO, 0);
+  EXPECT_EQ(audioCount("play", "Tap Button.mp3"), 0);
+  EXPECT_EQ(audioCount("play", "Other button.mp3"), 0);
+  EXPECT_EQ(host.count("moreApps"), 0);
+
+  rt.tap(PointOnly(find("Icon_YT.png")));
+  EXPECT_EQ(openedUrls.size(), 1u);
+  EXPECT_EQ(audioCount("play", "tapbutton.mp3"), 1);
+
+  rt.advance(1.0);
+  EXPECT_EQ(current(), "LevelScreen");
+
+  // Once the lock is gone the same tap chooses the activity.
+  rt.tap(activity(1));
+  EXPECT_EQ(LEVEL_NO, 1);
+}
+
+TEST_F(LevelScreenTest, TwoQuickTapsChooseOnlyTheFirst) {
+  rt.advance(0.8);
+  rt.tap(activity(5));
+  rt.tap(activity(3));
+  EXPECT_EQ(LEVEL_NO, 5);
+  EXPECT_EQ(audioCount("play", "Tap Button.mp3"), 1);
+  ASSERT_TRUE(rt.runUntil([] { return current() != "LevelScreen"; }, 1.0));
+  EXPECT_EQ(current(), "SubLevelScreen");
+}
+
+TEST_F(LevelScreenTest, BackKeyLeadsToTheMainScreen) {
+  rt.keyRelease(eng::kKeyBack);
+  rt.step();
+  EXPECT_EQ(current(), "MainScreen");
+}
+
+struct ChoiceCase {
+  int levelNo;
+  const char* next;
+  bool direct;  // entered from here: interstitial, top banner, music at 0.2
+};
+const ChoiceCase kChoices[] = {
+    {1, "DressUp", true},         {2, "SubLevelScreen", false}, {3, "SubLevelScreen", false},
+    {4, "SubLevelScreen", false}, {5, "SubLevelScreen", false}, {6, "DanceView", true},
+};
+
+class LevelScreenChoice : public LevelScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(LevelScreenChoice, LeadsOnHalfASecondAfterTheTap) {
+  const ChoiceCase& c = GetParam();
+  rt.advance(0.8);
+  const size_t before = host.calls.size();
+  rt.tap(activity(c.levelNo));
+  EXPECT_EQ(LEVEL_NO, c.levelNo);
+  rt.advance(0.4);
+  EXPECT_EQ(current(), "LevelScreen");
+  ASSERT_TRUE(rt.runUntil([] { return current() != "LevelScreen"; }, 0.2));
+  EXPECT_EQ(current(), c.next);
+
+  std::vector<std::string> leaving;
+  for (const std::string& call : host.since(before))
+    if (call == "interstitialAd" || call == "bannerAdTop") leaving.push_back(call);
+  if (c.direct) {
+    EXPECT_EQ(leaving, (std::vector<std::string>{"interstitialAd", "bannerAdTop"}));
+    EXPECT_FLOAT_EQ(audio->volume(musicID), 0.2f);
+  } else {
+    // The sub-level selection shows the banner and lowers the music itself; no interstitial.
+    EXPECT_EQ(host.count("interstitialAd"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, LevelScreenChoice, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) { return "Activity" + std::to_string(info.param.levelNo); });
+
+}  // namespace
+}  // namespace menutest
