@@ -51,7 +51,7 @@ class AdPopupTest : public MenuTest {
     run(scenekit::CreateScene<CoveredScene>());
     covered = layer<CoveredScene>();
     rt.advance(0.5);
-    callsBeforePopup = host.calls.size();
+    callsBeforePopup = hostCallCount();
     rt.keyRelease(eng::kKeyBack);
   }
   // Covered for a while: nothing of the covered scene moves.
@@ -77,7 +77,7 @@ class AdPopupTest : public MenuTest {
   eng::Node* yes() { return find("AdPopupYes.png"); }
   eng::Node* more() { return find("AdPopupMoreGames.png"); }
   std::vector<std::string> leavingCalls(size_t from) {
-    auto calls = host.since(from);
+    auto calls = hostCalls(from);
     calls.resize(std::min<size_t>(calls.size(), 2));
     return calls;
   }
@@ -90,14 +90,14 @@ class AdPopupTest : public MenuTest {
 TEST_F(AdPopupTest, PushedOverTheSceneWithAudioPausedAndTheRectangleBanner) {
   EXPECT_EQ(current(), "Ad_Popup");
   EXPECT_EQ(eng::Director::get().sceneStackDepth(), 2u);
-  EXPECT_EQ(host.since(callsBeforePopup), (std::vector<std::string>{"hideBanner", "showRectangleBanner(1)"}));
+  EXPECT_EQ(hostCalls(callsBeforePopup), (std::vector<std::string>{"hideBanner", "showRectangleBanner(1)"}));
   EXPECT_EQ(audioCount("pauseAll"), 1);
   stayCovered();
 }
 
 TEST_F(AdPopupTest, NoReturnsToTheCoveredSceneWhereItWas) {
   stayCovered();
-  const size_t before = host.calls.size();
+  const size_t before = hostCallCount();
   const eng::Vec2 onNo = PointOnly(no(), {more(), yes()});
   rt.tap(onNo);
   EXPECT_EQ(leavingCalls(before), kRestoreBanners);
@@ -107,13 +107,13 @@ TEST_F(AdPopupTest, NoReturnsToTheCoveredSceneWhereItWas) {
 
   ASSERT_TRUE(rt.runUntil([] { return current() == "CoveredScene"; }, 0.5));
   EXPECT_EQ(audioCount("resumeAll"), 1);
-  EXPECT_EQ(host.count("rectangleBannerHide"), 1);
+  EXPECT_EQ(hostCount("rectangleBannerHide"), 1);
   expectResumedAt(rt.time());
 }
 
 TEST_F(AdPopupTest, BackKeyReturnsAtOnce) {
   stayCovered();
-  const size_t before = host.calls.size();
+  const size_t before = hostCallCount();
   rt.keyRelease(eng::kKeyBack);
   EXPECT_EQ(leavingCalls(before), kRestoreBanners);
   EXPECT_EQ(audioCount("resumeAll"), 1);
@@ -122,7 +122,7 @@ TEST_F(AdPopupTest, BackKeyReturnsAtOnce) {
 
 TEST_F(AdPopupTest, YesRestartsTheMusicAndLeavesForTheActivitySelection) {
   stayCovered();
-  const size_t before = host.calls.size();
+  const size_t before = hostCallCount();
   const int oldMusic = musicID;
   rt.tap(PointOnly(yes(), {more()}));
   EXPECT_EQ(leavingCalls(before), kRestoreBanners);
@@ -145,10 +145,10 @@ TEST_F(AdPopupTest, MoreGamesIgnoresTapsUntilItsPressIsOver) {
   rt.tap(onMore);
   rt.advance(0.5);
   rt.tap(onMore);
-  EXPECT_EQ(host.count("moreApps"), 1);
+  EXPECT_EQ(hostCount("moreApps"), 1);
   rt.advance(1.0);
   rt.tap(onMore);
-  EXPECT_EQ(host.count("moreApps"), 2);
+  EXPECT_EQ(hostCount("moreApps"), 2);
   EXPECT_EQ(current(), "Ad_Popup");
 }
 

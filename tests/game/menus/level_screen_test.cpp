@@ -28,7 +28,7 @@ TEST_F(LevelScreenTest, IgnoresTapsInItsFirstThreeQuartersOfASecondExceptTheChan
   EXPECT_EQ(LEVEL_NO, 0);
   EXPECT_EQ(audioCount("play", "Tap Button.mp3"), 0);
   EXPECT_EQ(audioCount("play", "Other button.mp3"), 0);
-  EXPECT_EQ(host.count("moreApps"), 0);
+  EXPECT_EQ(hostCount("moreApps"), 0);
 
   rt.tap(PointOnly(find("Icon_YT.png")));
   EXPECT_EQ(openedUrls.size(), 1u);
@@ -73,7 +73,7 @@ class LevelScreenChoice : public LevelScreenTest, public ::testing::WithParamInt
 TEST_P(LevelScreenChoice, LeadsOnHalfASecondAfterTheTap) {
   const ChoiceCase& c = GetParam();
   rt.advance(0.8);
-  const size_t before = host.calls.size();
+  const size_t before = hostCallCount();
   rt.tap(activity(c.levelNo));
   EXPECT_EQ(LEVEL_NO, c.levelNo);
   rt.advance(0.4);
@@ -82,19 +82,39 @@ TEST_P(LevelScreenChoice, LeadsOnHalfASecondAfterTheTap) {
   EXPECT_EQ(current(), c.next);
 
   std::vector<std::string> leaving;
-  for (const std::string& call : host.since(before))
+  for (const std::string& call : hostCalls(before))
     if (call == "interstitialAd" || call == "bannerAdTop") leaving.push_back(call);
   if (c.direct) {
     EXPECT_EQ(leaving, (std::vector<std::string>{"interstitialAd", "bannerAdTop"}));
     EXPECT_FLOAT_EQ(audio->volume(musicID), 0.2f);
   } else {
     // The sub-level selection shows the banner and lowers the music itself; no interstitial.
-    EXPECT_EQ(host.count("interstitialAd"), 0);
+    EXPECT_EQ(hostCount("interstitialAd"), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, LevelScreenChoice, ::testing::ValuesIn(kChoices),
                          [](const auto& info) { return "Activity" + std::to_string(info.param.levelNo); });
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+class LevelScreenPhone : public MenuTest {};
+
+TEST_F(LevelScreenPhone, IconAdSitsAtTheRightOnThePhoneLayout) {
+  iPhone5 = true;
+  host.setIconLoaded(true);
+  run(LevelScreen::createScene());
+  EXPECT_FLOAT_EQ(layer<LevelScreen>()->scaleX(), 0.8f);
+  EXPECT_EQ(find("AdIConPop.png")->position(), eng::Vec2(1029, 164 + 120));
+  EXPECT_FLOAT_EQ(StoreiconadX, 929);
+  EXPECT_FLOAT_EQ(StoreiconadY, 174 + 120);
+  EXPECT_EQ(hostCalls().back(), IconAdCall(929, 174 + 120, 100));
+  EXPECT_EQ(find("UI_Home.png")->position(), eng::Vec2(60 - 120, 700));
+}
 
 }  // namespace
 }  // namespace menutest

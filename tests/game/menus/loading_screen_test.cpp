@@ -1,6 +1,8 @@
 // The loading screen: its host calls, its 4 s and the dispatch on LEVEL_NO.
 #include "game/menus/loading_screen.h"
 
+#include <algorithm>
+
 #include "engine/render/progress.h"
 #include "menu_fixture.h"
 
@@ -26,8 +28,8 @@ TEST_P(LoadingDispatch, ReplacesItselfFourSecondsAfterTheBuild) {
   LEVEL_NO = c.levelNo;
   eng::AudioEngine::setVolume(musicID, 0.2f);
   run(LoadingScreen::createScene());
-  EXPECT_EQ(host.calls.front(), "hideBanner");
-  EXPECT_EQ(host.calls.at(1), "interstitialAd");
+  EXPECT_EQ(hostCalls().front(), "hideBanner");
+  EXPECT_EQ(hostCalls().at(1), "interstitialAd");
   auto* bar = dynamic_cast<eng::ProgressTimer*>(find("TQD_200621_LoadingPrgrsIn.png"));
   ASSERT_NE(bar, nullptr);
 
@@ -35,17 +37,17 @@ TEST_P(LoadingDispatch, ReplacesItselfFourSecondsAfterTheBuild) {
   EXPECT_NEAR(bar->percentage(), 50, 1);
   rt.advance(2.0 - kFrame);
   EXPECT_EQ(current(), "LoadingScreen");
-  EXPECT_EQ(host.count("rectangleBannerHide"), 0);
-  const size_t before = host.calls.size();
+  EXPECT_EQ(hostCount("rectangleBannerHide"), 0);
+  const size_t before = hostCallCount();
   rt.advance(3 * kFrame);
   EXPECT_EQ(current(), c.next);
   // The dispatch asks the host for the same things whatever comes next (the next scene's own
   // calls follow).
-  const std::vector<std::string> dispatch = host.since(before);
+  const std::vector<std::string> dispatch = hostCalls(before);
   ASSERT_GE(dispatch.size(), 2u);
   EXPECT_EQ(dispatch[0], "rectangleBannerHide");
   EXPECT_EQ(dispatch[1], "bannerAdTop");
-  EXPECT_EQ(host.count("interstitialAd"), 1);
+  EXPECT_EQ(hostCount("interstitialAd"), 1);
   if (c.levelNo != 7) {
     // Only the activity selection touches the music's volume.
     EXPECT_FLOAT_EQ(audio->volume(musicID), 0.2f);
@@ -96,16 +98,14 @@ TEST_F(LoadingScreenTest, DotsBlinkInAOneAndAHalfSecondCycle) {
 }
 
 TEST_F(LoadingScreenTest, IconAdShownAtItsSpotWhenTheHostHasOne) {
-  host.answerYes("isIconLoaded");
+  host.setIconLoaded(true);
   LEVEL_NO = 2;
   run(LoadingScreen::createScene());
   EXPECT_EQ(find("AdIConPop.png")->position(), eng::Vec2(-44, 400));
   EXPECT_FLOAT_EQ(StoreiconadX, 68);
   EXPECT_FLOAT_EQ(StoreiconadY, 410);
-  const auto r = Lumadex::iconRect(68, 410, 100, 100);
-  const std::string shown = "showIconAd(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                            std::to_string(r.width) + "," + std::to_string(r.height) + ")";
-  EXPECT_EQ(host.count(shown), 1);
+  const auto calls = hostCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), IconAdCall(68, 410, 100)), 1);
 }
 
 TEST_F(LoadingScreenTest, IgnoresTheBackKeyAndTapsOffTheChannelIcon) {

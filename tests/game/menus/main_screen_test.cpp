@@ -27,8 +27,8 @@ class MainScreenTest : public MenuTest {
 };
 
 TEST_F(MainScreenTest, HidesTheBannerAndTellsTheHostThereIsNoIconAd) {
-  EXPECT_EQ(host.calls.front(), "hideBanner");
-  EXPECT_EQ(host.count("showIconAd(0,0,0,0)"), 1);
+  EXPECT_EQ(hostCalls().front(), "hideBanner");
+  EXPECT_EQ(hostCalls().back(), IconAdCall(0, 0, 0));
   EXPECT_EQ(find("AdIConPop.png")->position(), eng::Vec2(68500, 90));
 }
 
@@ -77,10 +77,10 @@ TEST_F(MainScreenTest, MoreButtonOpensTheMoreAppsPageOncePerPress) {
   const eng::Vec2 onMore = PointOnly(more(), {play(), sound()});
   rt.tap(onMore);
   rt.tap(onMore);
-  EXPECT_EQ(host.count("moreApps"), 1);
+  EXPECT_EQ(hostCount("moreApps"), 1);
   rt.advance(0.8);
   rt.tap(onMore);
-  EXPECT_EQ(host.count("moreApps"), 2);
+  EXPECT_EQ(hostCount("moreApps"), 2);
 }
 
 TEST_F(MainScreenTest, TitleReactsAfterLandingAndNotAgainUntilItsReactionIsOver) {

@@ -1,6 +1,5 @@
 #pragma once
-// A headless world for the menu tests: a host that records every call by method name and answers
-// queries from a script, an audio backend that records what the scenes do with sound, a fresh
+// A headless world for the menu tests: the scripted host, an audio backend that records what the scenes do with sound, a fresh
 // settings folder and the globals at their start values.
 #include <gtest/gtest.h>
 
@@ -24,61 +23,28 @@
 #include "engine/platform/headless_audio.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
-#include "game/shell/host_call.h"
+#include "host/scripted_host.h"
 
 namespace menutest {
 
-// Records calls as "name" or "name(a,b,...)" and answers queries through per-method scripts.
-class RecordingHost : public hostcall::HostCalls {
- public:
-  using Answer = std::function<hostcall::Value()>;
+// A host call as "method" or "method(a,b,...)".
+inline std::string Describe(const host::HostCallRecord& r) {
+  std::string out = r.method;
+  if (r.args.empty()) return out;
+  out += "(";
+  for (size_t i = 0; i < r.args.size(); ++i) {
+    if (i) out += ",";
+    out += r.args[i].kind == hostcall::Value::Kind::Text ? r.args[i].text : std::to_string(r.args[i].i);
+  }
+  return out + ")";
+}
 
-  hostcall::MethodId findStaticMethod(std::string_view classPath, std::string_view method,
-                                      std::string_view signature) override {
-    methods_.push_back({std::string(classPath), std::string(method), std::string(signature)});
-    return methods_.size();
-  }
-  hostcall::Value callStatic(hostcall::MethodId id, const hostcall::Args& args) override {
-    const std::string& name = methods_.at(id - 1).name;
-    std::string entry = name;
-    if (!args.empty()) {
-      entry += "(";
-      for (size_t i = 0; i < args.size(); ++i) {
-        if (i) entry += ",";
-        entry += args[i].kind == hostcall::Value::Kind::Text ? args[i].text : std::to_string(args[i].i);
-      }
-      entry += ")";
-    }
-    calls.push_back(entry);
-    auto it = answers.find(name);
-    return it == answers.end() ? hostcall::Value::none() : it->second();
-  }
-
-  // The host answers "YES" to this query.
-  void answerYes(const std::string& method) {
-    answers[method] = [] { return hostcall::Value::ofText("YES"); };
-  }
-  // Calls of one method so far.
-  int count(const std::string& method) const {
-    int n = 0;
-    for (const auto& c : calls)
-      if (c == method || c.rfind(method + "(", 0) == 0) ++n;
-    return n;
-  }
-  // The calls made since the given index, for checking an order.
-  std::vector<std::string> since(size_t from) const {
-    return {calls.begin() + static_cast<long>(std::min(from, calls.size())), calls.end()};
-  }
-
-  std::vector<std::string> calls;
-  std::map<std::string, Answer> answers;
-
- private:
-  struct Found {
-    std::string classPath, name, signature;
-  };
-  std::vector<Found> methods_;
-};
+// The host call that shows (or, at size 0, hides) the icon ad on the design-space square.
+inline std::string IconAdCall(float x, float y, float size) {
+  const Lumadex::ScreenRect r = Lumadex::iconRect(x, y, size, size);
+  return "showIconAd(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width) +
+         "," + std::to_string(r.height) + ")";
+}
 
 // The first node in the tree (depth first) showing the image.
 inline eng::Node* FindByImage(eng::Node* root, const std::string& image) {
@@ -152,6 +118,16 @@ class MenuTest : public ::testing::Test {
     eng::Scene* s = scene();
     return s && !s->children().empty() ? dynamic_cast<T*>(s->children().front().get()) : nullptr;
   }
+  // The host calls made so far, from the given index on, described.
+  std::vector<std::string> hostCalls(size_t from = 0) const {
+    std::vector<std::string> out;
+    const auto all = host.calls();
+    for (size_t i = from; i < all.size(); ++i) out.push_back(Describe(all[i]));
+    return out;
+  }
+  size_t hostCallCount() const { return host.calls().size(); }
+  int hostCount(const std::string& method) const { return static_cast<int>(host.count(method)); }
+
   // Audio calls of one kind on one file (empty file: any).
   int audioCount(const std::string& op, const std::string& file = "") const {
     int n = 0;
@@ -168,7 +144,7 @@ class MenuTest : public ::testing::Test {
   }
 
   eng::HeadlessRuntime rt;
-  RecordingHost host;
+  host::ScriptedHost host;
   eng::HeadlessAudioBackend* audio = nullptr;  // owned by the audio engine
   std::vector<std::string> openedUrls;
   std::filesystem::path dataDir;

@@ -11,15 +11,6 @@ namespace {
 constexpr double kFrame = eng::HeadlessRuntime::kStep;
 const char* kAdQuery = "isLoadinterstitialAd";
 
-// The host reports an interstitial from the given check on (0: never).
-void InterstitialFromCheck(RecordingHost& host, int check) {
-  auto calls = std::make_shared<int>(0);
-  host.answers[kAdQuery] = [calls, check] {
-    ++*calls;
-    return hostcall::Value::ofText(check > 0 && *calls >= check ? "YES" : "NO");
-  };
-}
-
 struct PaceCase {
   const char* name;
   int adCheck;        // the first check that finds an ad; 0: none ever does
@@ -45,7 +36,8 @@ class StartScreenPace : public MenuTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(StartScreenPace, ReachesFullBarThenMainScreen) {
   const PaceCase& c = GetParam();
-  InterstitialFromCheck(host, c.adCheck);
+  // The ad arrives just before the check that is to find it (checks run at 1.5 s, 2.5 s, ...).
+  host.setInterstitialLoaded(c.adCheck == 1);
   run(LoadingScreenStart::createScene());
   auto* start = layer<LoadingScreenStart>();
   ASSERT_NE(start, nullptr);
@@ -66,8 +58,13 @@ TEST_P(StartScreenPace, ReachesFullBarThenMainScreen) {
   EXPECT_FLOAT_EQ(label->scale(), 1.0f);
 
   // The switch to the fast rate happens once, right after the positive check.
+  if (c.adCheck > 1) {
+    ASSERT_TRUE(rt.runUntil([&] { return rt.time() >= c.adCheck; }, 10));
+    EXPECT_EQ(hostCount(kAdQuery), c.adCheck - 1);
+    host.setInterstitialLoaded(true);
+  }
   if (c.adCheck > 0) {
-    ASSERT_TRUE(rt.runUntil([&] { return host.count(kAdQuery) == c.adCheck; }, 10));
+    ASSERT_TRUE(rt.runUntil([&] { return hostCount(kAdQuery) == c.adCheck; }, 10));
     EXPECT_NEAR(rt.time(), 0.5 + c.adCheck, 2 * kFrame);
     EXPECT_EQ(start->percentage(), c.percentAtFast);
     rt.advance(0.05);
@@ -76,14 +73,14 @@ TEST_P(StartScreenPace, ReachesFullBarThenMainScreen) {
 
   ASSERT_TRUE(rt.runUntil([&] { return start->percentage() == 99; }, 70));
   EXPECT_NEAR(rt.time(), c.done - (c.adCheck > 0 ? 0.05 : 0.6), 2 * kFrame);
-  EXPECT_EQ(host.count("AppOpenMethod"), 0);
+  EXPECT_EQ(hostCount("AppOpenMethod"), 0);
   ASSERT_TRUE(rt.runUntil([&] { return start->percentage() == 100; }, 1));
   EXPECT_NEAR(rt.time(), c.done, 2 * kFrame);
   EXPECT_FLOAT_EQ(bar->percentage(), 100);
-  EXPECT_EQ(host.count("AppOpenMethod"), 1);
+  EXPECT_EQ(hostCount("AppOpenMethod"), 1);
   EXPECT_EQ(label->string(), "100");
   EXPECT_FALSE(label->isVisible());
-  const int checks = host.count(kAdQuery);
+  const int checks = hostCount(kAdQuery);
 
   // The scene changes at the start of the next frame, without a transition.
   rt.step();
@@ -111,7 +108,7 @@ class StartScreenFirstRun : public MenuTest {
 };
 
 TEST_F(StartScreenFirstRun, StoredOnTheFirstRunAndOnlyReadLater) {
-  host.answerYes(kAdQuery);
+  host.setInterstitialLoaded(true);
   std::vector<std::string> writes;
   eng::Settings::get().setWriteHook([&](const std::string& key, const std::string&) { writes.push_back(key); });
 

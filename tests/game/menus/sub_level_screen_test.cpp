@@ -65,8 +65,8 @@ TEST_P(SubLevelLayout, LastButtonSetsItsSubLevelAndEntersTheActivity) {
   ASSERT_TRUE(rt.runUntil([] { return current() != "SubLevelScreen"; }, 0.6));
   EXPECT_NEAR(rt.time(), 0.8 + 0.5, 3 * eng::HeadlessRuntime::kStep);
   EXPECT_EQ(current(), c.scene);
-  EXPECT_EQ(host.count("bannerAdTop"), 1);
-  EXPECT_EQ(host.count("interstitialAd"), 0);
+  EXPECT_EQ(hostCount("bannerAdTop"), 1);
+  EXPECT_EQ(hostCount("interstitialAd"), 0);
   EXPECT_FLOAT_EQ(audio->volume(musicID), 0.2f);
 }
 
