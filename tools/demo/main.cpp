@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/action.h"
+#include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -87,6 +88,22 @@ std::unique_ptr<Scene> buildDemoScene(Size design) {
         streak->setPosition(820 + 90 * std::cos(t * 3), 380 + 90 * std::sin(t * 3));
       },
       "circle");
+  // Touches and the back key are logged; a touch moves the close button.
+  auto touch = std::make_unique<TouchListener>();
+  touch->onTouchBegan = [root = scene.get()](Touch* t) {
+    logInfo("touch began at %.0f,%.0f", t->location.x, t->location.y);
+    if (Node* close = root->sortedChildren().at(4)) close->setPosition(t->location);
+    return true;
+  };
+  touch->onTouchEnded = [](Touch* t) { logInfo("touch ended at %.0f,%.0f", t->location.x, t->location.y); };
+  Director::get().eventDispatcher().addTouchListener(std::move(touch), scene.get());
+  auto keys = std::make_unique<KeyListener>();
+  keys->onKeyReleased = [](int code) {
+    logInfo("key released %d (frame %.0fx%.0f)", code, Director::get().view().frameSize().width,
+            Director::get().view().frameSize().height);
+  };
+  Director::get().eventDispatcher().addKeyListener(std::move(keys), scene.get());
+
   // A particle burst at the centre every three seconds, from 0.5 s on.
   Scene* root = scene.get();
   auto burst = [root](float) {
@@ -122,6 +139,13 @@ std::unique_ptr<Scene> buildDemoScene(Size design) {
   return scene;
 }
 
+// Logs the background and foreground hooks the window drives.
+struct DemoApp : Application {
+  bool onLaunch() override { return true; }
+  void onEnterBackground() override { logInfo("background"); }
+  void onEnterForeground() override { logInfo("foreground"); }
+};
+
 std::string argAfter(const std::vector<std::string>& args, const char* name, std::string fallback) {
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == name) return args[i + 1];
@@ -151,6 +175,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < int(seconds * 60); ++i) d.step(1.0 / 60);
     return platform::saveScreenshot(shot) ? 0 : 1;
   }
+  DemoApp app;
   auto window = platform::Window::open(options);
   if (!window) return 1;
   d.runWithScene(buildDemoScene(design));
