@@ -270,3 +270,52 @@ TEST_F(SkeletonPoseTest, AttachmentKeysSwitchAndHideAttachmentsAndNamedSkinsRepl
   skeleton.apply(swap, 0.25f);  // "big" is only in the default skin, which still serves
   EXPECT_FLOAT_EQ(width(), 32);
 }
+
+// Keys are relative to the setup pose: translate and shear add, scale multiplies. The bone's setup
+// is x 10, y 5, scale 2 x 1, shear 10 x 0; at 0.5 s each timeline is half way to its second key.
+TEST_F(SkeletonPoseTest, BoneTimelinesApplyRelativeToTheSetupPose) {
+  struct Case {
+    const char* version;
+    const char* timelines;
+  };
+  const Case cases[] = {
+      {"3.8.99", R"("translate": [ { "time": 0 }, { "time": 1, "x": 4, "y": -2 } ],
+                    "scale": [ { "time": 0 }, { "time": 1, "x": 1.5, "y": 3 } ],
+                    "shear": [ { "time": 0 }, { "time": 1, "x": 20, "y": 10 } ])"},
+      {"4.1.00", R"("translatex": [ { "time": 0 }, { "time": 1, "value": 4 } ],
+                    "translatey": [ { "time": 0 }, { "time": 1, "value": -2 } ],
+                    "scalex": [ { "time": 0 }, { "time": 1, "value": 1.5 } ],
+                    "scaley": [ { "time": 0 }, { "time": 1, "value": 3 } ],
+                    "shearx": [ { "time": 0 }, { "time": 1, "value": 20 } ],
+                    "sheary": [ { "time": 0 }, { "time": 1, "value": 10 } ])"},
+  };
+  for (const Case& c : cases) {
+    const std::string json = std::string(R"({ "skeleton": { "spine": ")") + c.version + R"(" },
+      "bones": [ { "name": "root", "x": 10, "y": 5, "scaleX": 2, "shearX": 10 } ],
+      "animations": { "Move": { "bones": { "root": { )" + c.timelines + R"( } } } } })";
+    for (float scale : {1.0f, 2.0f}) {
+      auto data = parse(json, eng::testing::kBoxAtlas, scale);
+      ASSERT_TRUE(data);
+      SkeletonInstance skeleton(data);
+      skeleton.apply(data->animations.at(0), 0.5f);
+      const float* p = skeleton.bones()[0].local;
+      const float expected[kBonePropertyCount] = {0, 12 * scale, 4 * scale, 2.5f, 2, 20, 5};
+      for (int i = 0; i < kBonePropertyCount; ++i)
+        EXPECT_NEAR(p[i], expected[i], 1e-4) << c.version << " scale " << scale << " property " << i;
+    }
+  }
+}
+
+TEST_F(SkeletonPoseTest, ColourKeysInterpolateEveryChannel) {
+  auto data = parse(R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root", "color": "ff000080" } ],
+    "animations": { "Tint": { "slots": { "s": { "color": [ { "time": 0, "color": "ff0000ff" }, { "time": 2, "color": "00ff0000" } ] } } } } })");
+  ASSERT_TRUE(data);
+  SkeletonInstance skeleton(data);
+  EXPECT_FLOAT_EQ(skeleton.slots()[0].shown.a, 128 / 255.0f);  // the setup colour
+  skeleton.apply(data->animations.at(0), 0.5f);
+  const Color4F c = skeleton.slots()[0].shown;
+  EXPECT_NEAR(c.r, 0.75f, 1e-5);
+  EXPECT_NEAR(c.g, 0.25f, 1e-5);
+  EXPECT_NEAR(c.b, 0, 1e-5);
+  EXPECT_NEAR(c.a, 0.75f, 1e-5);
+}
