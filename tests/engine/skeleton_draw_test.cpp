@@ -4,40 +4,16 @@
 #include "skeleton_fixture.h"
 
 using namespace eng;
+using eng::testing::atlasPage;
+using eng::testing::atlasRegion;
 
 namespace {
 
 class SkeletonDrawTest : public eng::testing::SkeletonFixture {};
 
 // Two pages; "b" lives on the second, a 32 x 16 page with premultiplied alpha.
-constexpr const char* kTwoPages = R"(
-first.png
-size: 64,64
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-a
-  rotate: false
-  xy: 0, 0
-  size: 16, 16
-  orig: 16, 16
-  offset: 0, 0
-  index: -1
-
-second.png
-size: 32,16
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-pma: true
-b
-  rotate: false
-  xy: 16, 0
-  size: 16, 16
-  orig: 16, 16
-  offset: 0, 0
-  index: -1
-)";
+const std::string kTwoPages = atlasPage("first.png", 64, 64) + atlasRegion("a", 0, 0, 16) +
+                              atlasPage("second.png", 32, 16, "pma: true\n") + atlasRegion("b", 16, 0, 16);
 
 constexpr const char* kBlendSkeleton = R"({ "bones": [ { "name": "root" } ],
   "slots": [ { "name": "normal", "bone": "root", "attachment": "a" },

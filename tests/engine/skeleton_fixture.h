@@ -15,21 +15,19 @@
 
 namespace eng::testing {
 
+// Atlas text: a page header, and a square region of `size` pixels at (x, y).
+inline std::string atlasPage(const std::string& file, int w, int h, const std::string& extra = "") {
+  return "\n" + file + "\nsize: " + std::to_string(w) + "," + std::to_string(h) +
+         "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n" + extra;
+}
+inline std::string atlasRegion(const std::string& name, int x, int y, int size) {
+  const std::string wh = std::to_string(size) + ", " + std::to_string(size);
+  return name + "\n  rotate: false\n  xy: " + std::to_string(x) + ", " + std::to_string(y) + "\n  size: " + wh +
+         "\n  orig: " + wh + "\n  offset: 0, 0\n  index: -1\n";
+}
+
 // One 64 x 64 page with a 16 x 16 region "box".
-inline const char* kBoxAtlas = R"(
-figure.png
-size: 64,64
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-box
-  rotate: false
-  xy: 0, 0
-  size: 16, 16
-  orig: 16, 16
-  offset: 0, 0
-  index: -1
-)";
+inline const std::string kBoxAtlas = atlasPage("figure.png", 64, 64) + atlasRegion("box", 0, 0, 16);
 
 // A chain root -> b1 -> b2 -> b3 with one box on each of b1, b2, b3, and animations for the
 // track tests: "Turn" (0.55 s), "Loop" (0.4 s), "Pose45" (b3 at 45 degrees, 1 s), "Pose90"
