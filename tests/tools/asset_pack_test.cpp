@@ -1,22 +1,23 @@
-// The generated asset pack: every manifest row was written and loads as what it claims to be.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+// The generated asset pack: every manifest row was written and loads through the engine's own
+// loaders as what it claims to be.
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 #include <unistd.h>
-#include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "engine/audio/sound_file.h"
+#include "engine/core/files.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_texture.h"
+#include "engine/render/label.h"
+#include "engine/render/texture.h"
+#include "engine/skeleton/skeleton_json.h"
 #include "tools/assetgen/manifest.h"
 
 namespace fs = std::filesystem;
@@ -34,62 +35,17 @@ std::vector<Entry> manifest() {
   return entries ? *entries : std::vector<Entry>{};
 }
 
+std::map<std::string, Entry> manifestByName() {
+  std::map<std::string, Entry> byName;
+  for (const Entry& e : manifest()) byName[e.name] = e;
+  return byName;
+}
+
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-struct SdlImage {
-  SdlImage() { IMG_Init(IMG_INIT_PNG); }
-  ~SdlImage() { IMG_Quit(); }
-};
-
-// Surface in RGBA byte order, or null.
-SDL_Surface* loadRgba(SDL_RWops* rw) {
-  SDL_Surface* s = IMG_Load_RW(rw, 1);
-  if (!s) return nullptr;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  return c;
-}
-SDL_Surface* loadRgba(const std::string& path) { return loadRgba(SDL_RWFromFile(path.c_str(), "rb")); }
-
-uint8_t alphaAt(SDL_Surface* s, int x, int y) {
-  return static_cast<uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
-}
-
-std::vector<uint8_t> unbase64(const std::string& text) {
-  std::vector<uint8_t> out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char ch : text) {
-    const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const char* p = std::strchr(t, ch);
-    if (!p || !ch) continue;
-    acc = (acc << 6) | uint32_t(p - t);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(uint8_t(acc >> bits));
-    }
-  }
-  return out;
-}
-
-std::vector<uint8_t> gunzip(const std::vector<uint8_t>& in) {
-  z_stream zs{};
-  inflateInit2(&zs, 15 + 32);
-  std::vector<uint8_t> out(1 << 20);
-  zs.next_in = const_cast<Bytef*>(in.data());
-  zs.avail_in = uInt(in.size());
-  zs.next_out = out.data();
-  zs.avail_out = uInt(out.size());
-  int rc = inflate(&zs, Z_FINISH);
-  out.resize(rc == Z_STREAM_END ? zs.total_out : 0);
-  inflateEnd(&zs);
-  return out;
 }
 
 std::vector<std::string> lines(const std::string& path) {
@@ -98,6 +54,31 @@ std::vector<std::string> lines(const std::string& path) {
   for (std::string l; std::getline(in, l);)
     if (!l.empty() && l[0] != '#') out.push_back(l);
   return out;
+}
+
+// The pack as the game's asset folder; every asset the loaders report as broken is collected.
+class AssetPack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot_ = eng::Files::assetRoot();
+    eng::Files::setAssetRoot(kPack);
+    eng::Files::setAssetObserver([this](const std::string& name, bool ok) {
+      if (!ok) broken_.insert(name);
+    });
+  }
+  void TearDown() override {
+    EXPECT_TRUE(broken_.empty()) << "first broken asset: " << *broken_.begin();
+    eng::Files::setAssetObserver(nullptr);
+    eng::TextureCache::get().clear();
+    eng::Files::setAssetRoot(previousRoot_);
+  }
+  std::set<std::string> broken_;
+  std::string previousRoot_;
+};
+
+std::shared_ptr<eng::Texture> loadTexture(const std::string& file) {
+  eng::TextureCache& cache = eng::TextureCache::get();
+  return cache.share(cache.load(file));
 }
 
 }  // namespace
@@ -125,17 +106,19 @@ TEST(AssetManifest, SizesTheGameReliesOn) {
     const char* name;
     int w, h;
   };
-  const Case cases[] = {{"CloseNormal.png", 40, 40}, {"TQD_200621_V21BG.png", 1024, 768}, {"TQD_200621_MTQD.png", 1024, 768}};
-  std::map<std::string, Entry> byName;
-  for (const Entry& e : manifest()) byName[e.name] = e;
+  const Case cases[] = {{"CloseNormal.png", 40, 40}, {"TQD_200621_V21BG.png", 1024, 768}, {"TQD_200621_MTQD.png", 1024, 768},
+                        {"BlackBg.png", 1024, 768}};
+  auto byName = manifestByName();
   for (const Case& c : cases) {
     ASSERT_TRUE(byName.count(c.name)) << c.name;
     EXPECT_EQ(byName[c.name].width, c.w) << c.name;
     EXPECT_EQ(byName[c.name].height, c.h) << c.name;
   }
-  // The salon girl's face parts sit on her face: her texture reaches above the eyebrows.
-  EXPECT_GT(byName["TQD_200621_V5Char.png"].height, 1316 + 40);
-  EXPECT_GT(byName["TQD_200621_V5Char.png"].width, 309 + 40);
+  // The salon girl is anchored at her feet and centred: her face parts at (309, 1273), (187, 1273)
+  // and (250, 1175) sit symmetrically about her middle, inside her texture.
+  const Entry& girl = byName["TQD_200621_V5Char.png"];
+  EXPECT_EQ(girl.width, 500);
+  EXPECT_GT(girl.height, 1316 + 100);
   // Frame-animation families share one size: "...An3.png" is sized as "...An1.png".
   std::regex frame(R"((.*An)(\d+)\.png)");
   for (const auto& [name, e] : byName) {
@@ -148,28 +131,51 @@ TEST(AssetManifest, SizesTheGameReliesOn) {
   }
 }
 
-class AssetPack : public ::testing::Test {
- protected:
-  SdlImage sdl;
-};
+TEST(AssetManifest, CloseUpHitAreasMeetTheProbeOnTheHintPath) {
+  // Hand spa: the hint drags from slot 1 (pop-up (785, 410), pop-up at (512, 325)) to hand 1 at
+  // (273, 373); soap's probe rides at (-105, +135) from the finger. The hand's hit area, centred
+  // on the hand, must reach the probe somewhere on that path.
+  auto byName = manifestByName();
+  const Entry& hit = byName["TQD_200621_V51HandD.png"];
+  const Entry& pop = byName["TQD_200621_V51HandPop.png"];
+  float fromX = 512 - pop.width / 2.0f + 785 - 105, fromY = 325 - pop.height / 2.0f + 410 + 135;
+  float toX = 273 - 105, toY = 373 + 135;
+  bool met = false;
+  for (int i = 0; i <= 100 && !met; ++i) {
+    float x = fromX + (toX - fromX) * i / 100, y = fromY + (toY - fromY) * i / 100;
+    met = std::abs(x - 273) < (hit.width + 40) / 2.0f && std::abs(y - 373) < (hit.height + 40) / 2.0f;
+  }
+  EXPECT_TRUE(met);
+}
 
-TEST_F(AssetPack, ImagesLoadWithTheirManifestSizeAndAreTransparentOutsideTheirShape) {
+TEST_F(AssetPack, ImagesLoadWithTheirManifestSize) {
   int checked = 0;
   for (const Entry& e : manifest()) {
     if (e.kind != "image") continue;
-    SDL_Surface* s = loadRgba(kPack + "/" + e.name);
-    ASSERT_TRUE(s) << e.name << ": " << IMG_GetError();
-    EXPECT_EQ(s->w, e.width) << e.name;
-    EXPECT_EQ(s->h, e.height) << e.name;
-    // Something is drawn; and pictures other than full-screen backdrops leave a corner clear.
-    bool any = false;
-    for (int y = 0; y < s->h && !any; y += 3)
-      for (int x = 0; x < s->w && !any; x += 3) any = alphaAt(s, x, y) > 0;
-    EXPECT_TRUE(any) << e.name << " is blank";
-    SDL_FreeSurface(s);
+    auto t = loadTexture(e.name);
+    ASSERT_TRUE(t && t->valid()) << e.name;
+    EXPECT_EQ(t->width(), e.width) << e.name;
+    EXPECT_EQ(t->height(), e.height) << e.name;
+    const auto& px = t->pixels();
+    bool drawn = false;
+    for (size_t i = 3; i < px.size() && !drawn; i += 4 * 7) drawn = px[i] > 0;
+    EXPECT_TRUE(drawn) << e.name << " is blank";
     ++checked;
+    if (checked % 100 == 0) eng::TextureCache::get().clear();
   }
   EXPECT_GT(checked, 1000);
+}
+
+TEST_F(AssetPack, ObjectImagesAreTransparentAroundTheirShape) {
+  // The pixel-exact touch test reads alpha: pictures of things leave their corners clear.
+  for (const char* name : {"TQD_200621_V21Fruit1.png", "TQD_200621_V51Hand.png", "TQD_200621_V21Knife.png",
+                           "TQD_200621_V22BowlB.png", "TQD_200621_MSPlayBtn.png", "TQD_200621_V5Char.png"}) {
+    auto t = loadTexture(name);
+    ASSERT_TRUE(t && t->valid()) << name;
+    const auto& px = t->pixels();
+    EXPECT_EQ(px[3], 0) << name << " top-left corner";
+    EXPECT_EQ(px[(size_t(t->width()) * t->height() - 1) * 4 + 3], 0) << name << " bottom-right corner";
+  }
 }
 
 TEST_F(AssetPack, FrameFamiliesDifferFrameToFrame) {
@@ -182,123 +188,86 @@ TEST_F(AssetPack, FrameFamiliesDifferFrameToFrame) {
     if (!std::regex_match(n, m, frame) || m[2] != "1") continue;
     std::string second = m[1].str() + "2.png";
     if (!names.count(second)) continue;
-    EXPECT_NE(slurp(kPack + "/" + n), slurp(kPack + "/" + second)) << n << " and " << second << " look the same";
+    EXPECT_NE(loadTexture(n)->pixels(), loadTexture(second)->pixels()) << n << " and " << second << " look the same";
     ++pairs;
   }
   EXPECT_GT(pairs, 10);
 }
 
-TEST_F(AssetPack, SoundsAreWavFilesTheAudioLayerCanDecode) {
+TEST_F(AssetPack, SoundsAreShortWavFiles) {
   for (const Entry& e : manifest()) {
     if (e.kind != "sound") continue;
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    ASSERT_TRUE(SDL_LoadWAV((kPack + "/" + e.name).c_str(), &spec, &buf, &len)) << e.name << ": " << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050) << e.name;
-    EXPECT_EQ(spec.channels, 1) << e.name;
-    EXPECT_GT(len, 1000u) << e.name;
-    SDL_FreeWAV(buf);
+    auto bytes = eng::audio::readSound(e.name);
+    ASSERT_TRUE(bytes) << e.name;
+    EXPECT_EQ(eng::audio::sniffFormat(*bytes), eng::audio::SoundFormat::Wav) << e.name;
+    auto seconds = eng::audio::soundDuration(*bytes);
+    ASSERT_TRUE(seconds) << e.name;
+    // Effects are short, tool loops a couple of seconds, music tracks a few bars.
+    bool music = e.painter() == "tune" || e.painter() == "dance";
+    bool loop = e.painter().rfind("loop-", 0) == 0;
+    EXPECT_GT(*seconds, 0.05) << e.name;
+    EXPECT_LE(*seconds, music ? 12.0 : loop ? 3.0 : 1.5) << e.name;
   }
 }
 
-TEST_F(AssetPack, ParticleFilesAreValidPlistsWithATexture) {
+TEST_F(AssetPack, ParticleFilesLoadWithTheirTextures) {
   int embedded = 0, named = 0;
   for (const Entry& e : manifest()) {
     if (e.kind != "particle") continue;
-    tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile((kPack + "/" + e.name).c_str()), tinyxml2::XML_SUCCESS) << e.name;
-    auto* dict = doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
-    ASSERT_TRUE(dict) << e.name;
-    std::map<std::string, std::string> keys;
-    for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-      auto* v = k->NextSiblingElement();
-      keys[k->GetText()] = v && v->GetText() ? v->GetText() : "";
-    }
-    for (const char* k : {"maxParticles", "duration", "particleLifespan", "emitterType", "startParticleSize", "blendFuncSource"})
-      EXPECT_TRUE(keys.count(k)) << e.name << " lacks " << k;
-    EXPECT_GT(std::atof(keys["maxParticles"].c_str()), 0) << e.name;
-    EXPECT_GT(std::atof(keys["particleLifespan"].c_str()), 0) << e.name;
-    if (keys.count("textureImageData")) {
-      auto png = gunzip(unbase64(keys["textureImageData"]));
-      SDL_Surface* s = loadRgba(SDL_RWFromConstMem(png.data(), int(png.size())));
-      EXPECT_TRUE(s) << e.name << ": embedded texture does not decode";
-      if (s) SDL_FreeSurface(s);
-      ++embedded;
-    } else {
-      SDL_Surface* s = loadRgba(kPack + "/" + keys["textureFileName"]);
-      EXPECT_TRUE(s) << e.name << ": texture " << keys["textureFileName"];
-      if (s) SDL_FreeSurface(s);
-      ++named;
-    }
+    eng::ParticleConfig cfg;
+    ASSERT_TRUE(eng::ParticleSystem::loadConfig(e.name, cfg)) << e.name;
+    EXPECT_GT(cfg.maxParticles, 0) << e.name;
+    EXPECT_GT(cfg.life, 0) << e.name;
+    EXPECT_GT(cfg.startSize, 0) << e.name;
+    auto tex = eng::particles::loadParticleTexture(e.name, cfg);
+    EXPECT_TRUE(tex && tex->valid()) << e.name;
+    (cfg.textureImageData.empty() ? named : embedded)++;
   }
+  // Both ways of giving a particle image are exercised.
   EXPECT_GT(embedded, 0);
   EXPECT_GT(named, 0);
 }
 
 TEST_F(AssetPack, SkeletonsHaveEveryNamedSlotAndAnimation) {
-  std::map<std::string, std::set<std::string>> slotsOf, animsOf;
-  std::set<std::string> allAnims;
+  std::map<std::string, std::set<std::string>> slotsOf;
+  std::map<std::string, float> durationOf;
   for (const std::string& l : lines(kTool + "/skeletons.tsv")) {
     auto c = assetgen::splitTabs(l);
     if (c[1] == "slot") slotsOf[c[0]].insert(c[2]);
-    if (c[1] == "animation") allAnims.insert(c[2]);
+    if (c[1] == "animation") durationOf[c[2]] = std::stof(c[3]);
   }
+  int figures = 0;
   for (const Entry& e : manifest()) {
     if (e.kind != "skeleton") continue;
     std::string figure = e.name.substr(0, e.name.rfind('.'));
-    auto json = nlohmann::json::parse(slurp(kPack + "/" + e.name), nullptr, false);
-    ASSERT_FALSE(json.is_discarded()) << e.name;
-    std::set<std::string> slots, anims;
-    for (auto& s : json["slots"]) {
-      slots.insert(s["name"].get<std::string>());
+    auto data = eng::skel::loadSkeleton(e.name, figure + ".atlas", 1.0f, loadTexture);
+    ASSERT_TRUE(data) << e.name;
+    ASSERT_TRUE(data->atlas && !data->atlas->empty()) << figure;
+    for (const auto& a : data->attachments) EXPECT_TRUE(a.region) << figure << " attachment " << a.name << " has no region";
+    for (const std::string& s : slotsOf[figure]) {
+      int i = data->findSlot(s);
+      ASSERT_GE(i, 0) << figure << " lacks slot " << s;
       // Slots the game hides or shows start with their attachment on.
-      if (slotsOf[figure].count(s["name"])) {
-        EXPECT_TRUE(s.contains("attachment")) << figure << " " << s["name"];
-      }
+      EXPECT_GE(data->slots[i].attachment, 0) << figure << " " << s;
     }
-    for (const std::string& s : slotsOf[figure]) EXPECT_TRUE(slots.count(s)) << figure << " lacks slot " << s;
-    std::set<double> durations;
-    for (auto& [name, a] : json["animations"].items()) {
-      anims.insert(name);
-      double end = 0;
-      for (auto& [bone, tl] : a["bones"].items())
-        for (auto& [type, keys] : tl.items())
-          for (auto& k : keys) end = std::max(end, k.value("time", 0.0));
-      EXPECT_GE(end, 1.0) << figure << " " << name;
-      EXPECT_LE(end, 3.0) << figure << " " << name;
-      EXPECT_TRUE(durations.insert(end).second) << figure << " " << name << " shares its duration";
+    std::set<float> seen;
+    for (const auto& [name, duration] : durationOf) {
+      int i = data->findAnimation(name);
+      ASSERT_GE(i, 0) << figure << " lacks animation " << name;
+      const auto& anim = data->animations[i];
+      EXPECT_FLOAT_EQ(anim.duration, duration) << figure << " " << name;
+      EXPECT_FALSE(anim.curves.empty()) << figure << " " << name << " moves nothing";
+      EXPECT_TRUE(seen.insert(anim.duration).second) << figure << " " << name << " shares its duration";
     }
-    for (const std::string& a : allAnims) EXPECT_TRUE(anims.count(a)) << figure << " lacks animation " << a;
-    // The atlas names its page, which loads, and every region lies inside it.
-    std::ifstream atlas(kPack + "/" + figure + ".atlas");
-    ASSERT_TRUE(atlas) << figure;
-    std::string line, page;
-    while (std::getline(atlas, line) && line.empty()) {
-    }
-    page = line;
-    SDL_Surface* s = loadRgba(kPack + "/" + page);
-    ASSERT_TRUE(s) << figure << " page " << page;
-    int regions = 0;
-    while (std::getline(atlas, line)) {
-      int x, y, w, h;
-      if (std::sscanf(line.c_str(), "  xy: %d, %d", &x, &y) == 2) continue;
-      if (std::sscanf(line.c_str(), "  size: %d, %d", &w, &h) == 2 && line.rfind("  ", 0) == 0) ++regions;
-    }
-    EXPECT_EQ(regions, int(json["skins"][0]["attachments"].size())) << figure;
-    SDL_FreeSurface(s);
+    ++figures;
   }
+  EXPECT_EQ(figures, 5);
 }
 
-TEST(AssetPackFont, TheLabelFontLoadsAndCarriesItsLicence) {
-  ASSERT_EQ(TTF_Init(), 0);
-  TTF_Font* f = TTF_OpenFont((kPack + "/fonts/arial.ttf").c_str(), 24);
-  ASSERT_TRUE(f) << TTF_GetError();
-  int w = 0, h = 0;
-  TTF_SizeUTF8(f, "100 %", &w, &h);
-  EXPECT_GT(w, 20);
-  TTF_CloseFont(f);
-  TTF_Quit();
+TEST_F(AssetPack, TheLabelFontRendersAndCarriesItsLicence) {
+  auto label = eng::Label::createWithTTF("100", "fonts/arial.ttf", 40);
+  ASSERT_TRUE(label);
+  EXPECT_GT(label->contentSize().width, 20);
   EXPECT_NE(slurp(kPack + "/fonts/LICENSE-LiberationSans.txt").find("LIBERATION"), std::string::npos);
 }
 

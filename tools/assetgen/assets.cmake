@@ -2,6 +2,8 @@
 # into ${PLAYDAY_ASSET_DIR}, from the manifest and the skeleton table beside this file.
 add_executable(assetgen ${ASSETGEN_SOURCES})
 target_link_libraries(assetgen PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json ZLIB::ZLIB Threads::Threads)
+# Optimised in every build type: the debug and sanitizer builds run it too.
+target_compile_options(assetgen PRIVATE -O2)
 
 find_file(PLAYDAY_PACK_FONT LiberationSans-Regular.ttf
   PATHS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2 /usr/share/fonts/liberation
