@@ -1,0 +1,263 @@
+// Doctor treatment 1: look at each of the three lobsters through the viewing tool and pull it off
+// with two taps in the close-up, cream on the three sore spots, then the drink.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "game/games/doctor/medical_view.h"
+#include "game/shell/globals.h"
+#include "game/toolkit/generator.h"
+
+using namespace eng;
+using namespace doctor;
+
+namespace {
+
+constexpr Vec2 kParked{100000, 100000};
+constexpr Rect kLobsterTapArea{420, 150, 300, 100};
+constexpr Vec2 kViewOffset{5, -40};
+constexpr Vec2 kCreamOffset{40, -80};
+
+std::string numbered(const char* pattern, int i) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, pattern, i);
+  return buf;
+}
+
+constexpr const char* kHiddenSlots[] = {"Cream_1", "Cream_2", "Cream_3", "CHEKO", "GERMS", "MUD_1", "MUD_3",
+                                        "WATER",   "RED-SKIN", "G1",    "G2",    "G3",    "G4",    "B1",
+                                        "B2",      "B3",      "ANIMAL_1", "ANIMAL_2"};
+
+struct SlotSpec {
+  const char* image;
+  Vec2 pos;
+};
+constexpr SlotSpec kSlots[3] = {
+    {"TQD_200621_V41PnlOb1.png", {95, 400}},
+    {"TQD_200621_V41PnlOb2.png", {95, 250}},
+    {"TQD_200621_V41PnlOb3.png", {95, 90}},
+};
+constexpr const char* kTools[3] = {"TQD_200621_V41UseOb1.png", "TQD_200621_V41UseOb2.png", "TQD_200621_V41UseOb3.png"};
+
+ActionPtr blinking() {
+  return act::repeatForever(act::seq(act::delay(0.75), act::show(), act::delay(0.25), act::hide()));
+}
+
+ActionPtr rocking(float first) {
+  return act::repeatForever(act::seq(act::rotateBy(0.5, first), act::rotateBy(0.5, -first)));
+}
+
+void openPopup(MedicalView& v) {
+  v.dimmer->runAction(act::fadeIn(1.0));
+  v.scheduleAllTouchSet(1.0);
+  v.popup->setTag(2);
+  MedicalView* view = &v;
+  v.popup->runAction(act::seq(act::delay(0.5), act::call([view] { view->playSound("ZoomIn2.mp3"); }),
+                              act::backOut(act::scaleTo(0.5, 1.0f))));
+}
+
+void squeeze(Sprite* tube) { tube->runAction(act::seq(act::scaleTo(0.1, 0.95f), act::scaleTo(0.1, 1.0f))); }
+
+void applyCream(MedicalView& v) {
+  v.setGirlSlotAlpha(numbered("Res_%i", v.n), 0);
+  v.setGirlSlotAlpha(numbered("Cream_%i", v.n), 1);
+}
+
+// ---- step reactions ----
+
+void onViewerHit(MedicalView& v) {
+  MedicalView* view = &v;
+  v.tool[1]->runAction(act::seq(act::moveTo(0.5, v.P[1] + kViewOffset), act::call([view] { openPopup(*view); })));
+}
+
+void afterLobsterLeft(MedicalView& v) {
+  MedicalView* view = &v;
+  if (v.n == 3) {
+    v.returnTool(1, true, [view] {
+      view->done[2] = 1;
+      view->AllTouchSet();
+      view->n = 1;
+    });
+    return;
+  }
+  v.n += 1;
+  v.tool[1]->runAction(act::seq(act::moveTo(0.5, v.P[v.n] + kViewOffset), act::call([view] {
+                                  view->popup->setTexture("TQD_200621_V41PopLob1.png");
+                                  openPopup(*view);
+                                })));
+}
+
+void pullLobster(MedicalView& v) {
+  MedicalView* view = &v;
+  Gen.PlayCompPar(&v, {470, 300}, true);
+  v.dimmer->runAction(act::fadeOut(1.0));
+  v.popup->runAction(act::seq(
+      act::delay(0.5), act::call([view] { view->playSound("ZoomOut1.mp3"); }), act::backIn(act::scaleTo(0.5, 0.0f)),
+      act::call([view] {
+        view->setGirlSlotAlpha(numbered("Lobster_%i", view->n), 0);
+        Node* walker = view->getChildByName("walking lobster");
+        const Vec2 from = view->P[view->n];
+        walker->runAction(act::seq(act::place(from), act::moveTo(2.0, {from.x, -100}),
+                                   act::call([view] { afterLobsterLeft(*view); })));
+      })));
+}
+
+void tapLobster(MedicalView& v) {
+  v.touchLock = true;
+  Gen.ClearInstruction(&v);
+  v.playSound("Tap Button.mp3");
+  v.playSound("TQD_200621_CrabSound.mp3");
+  v.popup->setTexture(numbered("TQD_200621_V41PopLob%i.png", v.popup->tag()));
+  MedicalView* view = &v;
+  v.runAction(act::seq(act::delay(0.5), act::call([view] {
+                         if (view->popup->tag() != 3) {
+                           view->popup->setTag(3);
+                           view->AllTouchSet();
+                         } else {
+                           pullLobster(*view);
+                         }
+                       })));
+}
+
+void onCreamHit(MedicalView& v) {
+  MedicalView* view = &v;
+  Sprite* tube = v.tool[2];
+  tube->runAction(act::seq(act::moveTo(0.5, v.P[1] + kCreamOffset), act::call([view, tube] {
+                             applyCream(*view);
+                             squeeze(tube);
+                             view->playSound("TQD_200621_BandageSnd.mp3");
+                             view->n = 2;
+                           }),
+                           act::delay(0.75), act::call([view] { Gen.PlayCompPar(view, view->P[2], true); }),
+                           act::moveTo(0.5, v.P[2] + kCreamOffset), act::call([view] { view->AllTouchSet(); })));
+}
+
+void fadeCream(MedicalView& v) {
+  MedicalView* view = &v;
+  auto lower = act::call([view] {
+    for (int i = 1; i <= 3; ++i) {
+      if (SkeletonSlot* s = view->girl->findSlot(numbered("Cream_%i", i))) {
+        Color4F c = s->color();
+        c.a = c.a > 0.05f ? c.a - 0.05f : 0.0f;
+        s->setColor(c);
+      }
+    }
+  });
+  v.girl->runAction(act::repeat(act::seq(act::delay(0.05), std::move(lower)), 20));
+}
+
+void tapCream(MedicalView& v) {
+  v.touchLock = true;
+  v.playSound("TQD_200621_BandageSnd.mp3");
+  Gen.ClearInstruction(&v);
+  applyCream(v);
+  MedicalView* view = &v;
+  Sprite* tube = v.tool[2];
+  tube->runAction(act::seq(act::scaleTo(0.1, 0.95f), act::scaleTo(0.1, 1.0f), act::call([view, tube] {
+                             Gen.PlayCompPar(view, view->P[view->n], true);
+                             if (view->n == 3) {
+                               tube->runAction(act::seq(act::delay(0.5), act::call([view] {
+                                                          view->returnTool(2, true, [view] {
+                                                            view->done[4] = 1;
+                                                            view->AllTouchSet();
+                                                            fadeCream(*view);
+                                                          });
+                                                        })));
+                             } else {
+                               view->n = 3;
+                               view->scheduleAllTouchSet(1.0);
+                               tube->runAction(act::seq(act::delay(0.5), act::moveTo(0.5, view->P[3] + kCreamOffset)));
+                             }
+                           })));
+}
+
+void onDrinkHit(MedicalView& v) {
+  MedicalView* view = &v;
+  v.tool[3]->runAction(act::seq(act::moveTo(0.5, {480, 495}), act::call([view] {
+                                  view->unschedule("CharAnimation");
+                                  view->playSound("common_DrinkSnd.mp3");
+                                  view->girl->setAnimation(1, "Drink", false);
+                                  view->girl->addAnimation(1, "Idle_eb_happy", true, 0);
+                                }),
+                                act::delay(3.5), act::call([view] {
+                                  view->returnTool(3, true, [view] {
+                                    view->runCompletionSequence();
+                                    Gen.ObjExitEffect(view->panel, 1, 0.5f, 0.5f, true);
+                                  });
+                                })));
+}
+
+constexpr DragStep kDragSteps[] = {
+    {1, 1, 1, {-75, 75}, {-100, 100}, 1, {}, false, onViewerHit},
+    {3, 2, 3, {0, 25}, {-25, 95}, 1, {}, false, onCreamHit},
+    {5, 3, 5, {0, 25}, {0, 75}, 0, {485, 500, 80, 80}, false, onDrinkHit},
+};
+
+constexpr HintRow kHints[] = {
+    {1, HintKind::Move, slot(1), point(1), {}},
+    {2, HintKind::Scale, fixed(570, 190), {}, {}},
+    {3, HintKind::Move, slot(2), point(1), {}},
+    {4, HintKind::Scale, tool(2), {}, {}},
+    {5, HintKind::Move, slot(3), fixed(530, 540), {}},
+};
+
+class LobsterTreatment : public SubLevel {
+ public:
+  void build(MedicalView& v) override {
+    for (const char* s : kHiddenSlots) v.setGirlSlotAlpha(s, 0);
+    v.n = 1;
+    v.P[1] = {468, 387};
+    v.P[2] = {510, 194};
+    v.P[3] = {545, 162};
+    v.panel = Gen.GetSprite(&v, 1.0f, "TQD_200621_V41Pnl.png", kParked);
+    for (int k = 1; k <= 3; ++k) v.slot[k] = Gen.GetSprite(v.panel, 1.0f, kSlots[k - 1].image, kSlots[k - 1].pos);
+
+    Sprite* walker = Gen.GetSprite(&v, 0.5f, "TQD_200621_V41Lobster.png", kParked);
+    walker->setName("walking lobster");
+    Sprite* eye = Gen.GetSprite(walker, 1.0f, "TQD_200621_V41LobsterEye.png", Gen.GetCenter(walker));
+    eye->runAction(blinking());
+    Sprite* left = Gen.GetSprite(walker, 1.0f, "TQD_200621_V41LobsterSpikeL.png", {25, 42}, -1);
+    left->setAnchorPoint({0.6f, 0.9f});
+    left->runAction(rocking(10));
+    Sprite* right = Gen.GetSprite(walker, 1.0f, "TQD_200621_V41LobsterSpikeR.png", {50, 42}, -1);
+    right->setAnchorPoint({0.4f, 0.9f});
+    right->runAction(rocking(-10));
+
+    const Size vis = Director::get().visibleSize();
+    const Vec2 origin = Director::get().visibleOrigin();
+    v.dimmer = Gen.GetSprite(&v, 1.0f, "BlackBg.png", {origin.x + vis.width / 2, origin.y + vis.height / 2}, 7);
+    v.dimmer->setOpacity(0);
+    v.popup = Gen.GetSprite(&v, 0.0f, "TQD_200621_V41PopLob1.png", {512, 325}, 7);
+    Sprite* popEye = Gen.GetSprite(v.popup, 1.0f, "TQD_200621_V41PopLobEye.png", {684, 347});
+    popEye->setVisible(false);
+    popEye->runAction(blinking());
+
+    for (int k = 1; k <= 3; ++k) v.tool[k] = Gen.GetSprite(&v, 1.0f, kTools[k - 1], kParked, 5);
+
+    v.scheduleAllTouchSet(1.0);
+    Gen.ObjEntryEffect(v.panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true);
+  }
+
+  void touchBegan(MedicalView& v, Vec2 p) override {
+    if (v.touchLock) return;
+    if ((v.done[1] || v.held[1]) && !v.done[2] && kLobsterTapArea.containsPoint(p)) {
+      tapLobster(v);
+    } else if (v.done[2] && v.done[3] && !v.done[4] && v.tool[2]->boundingBox().containsPoint(p)) {
+      tapCream(v);
+    }
+  }
+
+  const DragStep* dragSteps(size_t& count) const override {
+    count = std::size(kDragSteps);
+    return kDragSteps;
+  }
+  const HintRow* hints(size_t& count) const override {
+    count = std::size(kHints);
+    return kHints;
+  }
+};
+
+const bool kRegistered = RegisterSubLevel(1, [] { return std::unique_ptr<SubLevel>(new LobsterTreatment()); });
+
+}  // namespace

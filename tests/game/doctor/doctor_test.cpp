@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/headless.h"
+#include "engine/core/random.h"
+#include "engine/platform/headless_audio.h"
+#include "game/games/doctor/medical_view.h"
+#include "game/shell/globals.h"
+#include "game/toolkit/generator.h"
+#include "game/toolkit/seaside.h"
+
+using namespace eng;
+
+namespace {
+
+// A doctor scene on the headless runtime, with the hints it shows recorded.
+class DoctorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Files::setAssetRoot(PLAYDAY_ASSET_DIR);
+    auto backend = std::make_unique<HeadlessAudioBackend>();
+    audio = backend.get();
+    AudioEngine::setBackend(std::move(backend));
+    seedRandom(7);
+    MUSIC = 1;
+    LEVEL_NO = 4;
+    RSCENENO = 1;
+    Gen.setHintObserver([this](const HintReport& r) {
+      if (r.kind != "clear") hints.push_back(r);
+    });
+    Director::get().runWithScene(MedicalView::createScene());
+    view = dynamic_cast<MedicalView*>(Director::get().runningScene()->children().front().get());
+    ASSERT_NE(view, nullptr);
+  }
+  void TearDown() override { Gen.setHintObserver(nullptr); }
+
+  // Waits for the next hint (at most `timeout` s) and returns it.
+  HintReport nextHint(double timeout = 6) {
+    const size_t before = hints.size();
+    EXPECT_TRUE(rt.runUntil([&] { return hints.size() > before; }, timeout)) << "no hint came";
+    return hints.empty() ? HintReport{} : hints.back();
+  }
+  // Drags from `from` to the touch point that puts the probe (at touch + offset) on `target`.
+  void dropProbeOn(Vec2 from, Vec2 target, Vec2 probeOffset) { rt.drag(from, target - probeOffset, 0.5); }
+
+  void expectMoveHint(const HintReport& h, Vec2 from, Vec2 to) {
+    ASSERT_EQ(h.kind, "move");
+    ASSERT_EQ(h.worldPoints.size(), 2u);
+    EXPECT_NEAR(h.worldPoints[0].x, from.x, 0.5);
+    EXPECT_NEAR(h.worldPoints[0].y, from.y, 0.5);
+    EXPECT_NEAR(h.worldPoints[1].x, to.x, 0.5);
+    EXPECT_NEAR(h.worldPoints[1].y, to.y, 0.5);
+  }
+
+  float slotAlpha(const char* name) { return view->girl->findSlot(name)->color().a; }
+
+  HeadlessRuntime rt;
+  HeadlessAudioBackend* audio = nullptr;
+  MedicalView* view = nullptr;
+  std::vector<HintReport> hints;
+};
+
+}  // namespace
+
+TEST_F(DoctorTest, LobsterCreamAndDrinkPlaythrough) {
+  // Step 1: the viewing tool onto the first lobster opens the close-up.
+  HintReport h = nextHint();
+  expectMoveHint(h, view->slotPosition(1), view->P[1]);
+  dropProbeOn(h.worldPoints[0], view->P[1], {-100, 100});
+  EXPECT_EQ(view->done[1], 1);
+
+  // Step 2: two taps per lobster; the first only changes the close-up.
+  for (int lobster = 1; lobster <= 3; ++lobster) {
+    h = nextHint();
+    ASSERT_EQ(h.kind, "scale");
+    EXPECT_NEAR(h.worldPoints[0].x, 570, 0.5);
+    rt.tap(h.worldPoints[0]);
+    rt.advance(0.6);
+    EXPECT_EQ(view->popup->file(), "TQD_200621_V41PopLob2.png");
+    char slot[16];
+    std::snprintf(slot, sizeof slot, "Lobster_%d", lobster);
+    EXPECT_EQ(slotAlpha(slot), 1.0f) << "the first tap must not pull lobster " << lobster;
+    h = nextHint();
+    rt.tap(h.worldPoints[0]);
+    EXPECT_TRUE(rt.runUntil([&] { return slotAlpha(slot) == 0.0f; }, 3)) << lobster;
+  }
+  h = nextHint();
+  EXPECT_EQ(view->done[2], 1);
+  EXPECT_EQ(view->slot[1]->opacity(), 128);
+  EXPECT_EQ(view->popup->scale(), 0.0f);
+
+  // Step 3: cream on the first sore spot.
+  expectMoveHint(h, view->slotPosition(2), view->P[1]);
+  dropProbeOn(h.worldPoints[0], view->P[1], {-25, 95});
+  EXPECT_EQ(view->done[3], 1);
+  h = nextHint();
+  EXPECT_EQ(slotAlpha("Cream_1"), 1.0f);
+  EXPECT_EQ(slotAlpha("Res_1"), 0.0f);
+
+  // Step 4: two taps on the tube.
+  ASSERT_EQ(h.kind, "scale");
+  rt.tap(view->tool[2]->position());
+  h = nextHint();
+  rt.tap(view->tool[2]->position());
+  h = nextHint();
+  EXPECT_EQ(view->done[4], 1);
+
+  // Step 5: the drink; then the completion sequence and the next button after 2 s.
+  expectMoveHint(h, view->slotPosition(3), {530, 540});
+  dropProbeOn(h.worldPoints[0], {525, 540}, {0, 75});
+  EXPECT_EQ(view->done[5], 1);
+  rt.advance(4.1);  // the tool's 0.5 s trip, the 3.5 s drink, the 0.5 s return
+  EXPECT_FALSE(view->isScheduled("CharAnimation"));
+  rt.advance(2.1);
+  EXPECT_EQ(view->nextButton->position(), Vec2(960, 700));
+  EXPECT_EQ(view->nextButton->opacity(), 255);
+  rt.advance(10);
+  EXPECT_EQ(view->girl->current(1)->animationName(), "Idle_eb_happy");
+
+  // The next button leads to treatment 2 through the loading screen.
+  rt.tap(view->nextButton->position());
+  rt.step();
+  EXPECT_EQ(RSCENENO, 2);
+  EXPECT_EQ(LEVEL_NO, 4);
+  EXPECT_EQ(Director::get().runningScene()->layerClassName(), "LoadingScreen");
+}
+
+TEST_F(DoctorTest, TapInTheLobsterAreaBeforeStepOneDoesNothing) {
+  nextHint();
+  rt.tap({570, 190});
+  rt.advance(1);
+  EXPECT_EQ(view->popup->tag(), kNoTag);
+  EXPECT_EQ(view->popup->file(), "TQD_200621_V41PopLob1.png");
+  EXPECT_FALSE(view->touchLock);
+}
+
+TEST_F(DoctorTest, ToolDroppedOutsideItsTargetGoesHomeAndTheSameHintReturns) {
+  HintReport h = nextHint();
+  const Vec2 home = view->slotPosition(1);
+  rt.drag(h.worldPoints[0], {800, 600}, 0.3);
+  EXPECT_FALSE(view->slot[1]->isVisible() && view->slot[1]->opacity() == 255);
+  rt.advance(0.5);
+  EXPECT_EQ(view->tool[1]->position(), Vec2(100000, 100000));
+  EXPECT_TRUE(view->slot[1]->isVisible());
+  EXPECT_EQ(view->slot[1]->opacity(), 255);
+  EXPECT_EQ(view->held[1], 0);
+  const HintReport again = nextHint(0.1);
+  expectMoveHint(again, home, view->P[1]);
+}
+
+TEST_F(DoctorTest, SecondTouchEndWhileTheToolFliesBackStartsNoSecondReturn) {
+  HintReport h = nextHint();
+  rt.drag(h.worldPoints[0], {800, 600}, 0.3);
+  const int actions = view->tool[1]->numberOfRunningActions();
+  rt.touchDown({900, 100});
+  rt.touchUp({900, 100});
+  EXPECT_EQ(view->tool[1]->numberOfRunningActions(), actions);
+  EXPECT_EQ(view->returning, 1);
+}
+
+TEST_F(DoctorTest, CloudsWrapInTheSameFrame) {
+  view->cloud[3]->setPositionX(1299.9f);
+  rt.advance(0.2);  // a 5-unit step puts it past 1300; the same frame sends it to -300
+  EXPECT_LT(view->cloud[3]->positionX(), 0);
+}
+
+TEST_F(DoctorTest, BirdFlightCycleAndItsThreeLandings) {
+  Sprite* bird = view->backdrop.bird;
+  Sprite* lander = view->backdrop.birdLanding;
+  std::vector<float> landings;
+  bool wasVisible = false;
+  // One full cycle: 7 + 2 + 5 + 2 + 5 + 2 + 7 = 30 s.
+  for (int f = 0; f < 30 * 60; ++f) {
+    rt.step();
+    const bool visible = lander->isVisible() && lander->positionX() < 10000;
+    if (visible && !wasVisible) landings.push_back(lander->positionX());
+    wasVisible = visible;
+    if (f == 7 * 60 - 1) EXPECT_NEAR(bird->positionX(), 930, 0.5);
+  }
+  ASSERT_EQ(landings.size(), 3u);
+  EXPECT_FLOAT_EQ(landings[0], 875);
+  EXPECT_FLOAT_EQ(landings[1], 457);
+  EXPECT_FLOAT_EQ(landings[2], 140);
+  rt.step();
+  EXPECT_NEAR(bird->positionX(), 1430, 30);  // back at the start
+  EXPECT_FLOAT_EQ(bird->positionY(), 520);
+}
