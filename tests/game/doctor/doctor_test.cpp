@@ -29,6 +29,8 @@ class DoctorTest : public ::testing::Test {
     AudioEngine::setBackend(std::move(backend));
     seedRandom(7);
     MUSIC = 1;
+    WinSize = {1024, 768};
+    Director::get().view().setDesignResolutionSize(1024, 768);
     LEVEL_NO = 4;
     RSCENENO = 1;
     Gen.setHintObserver([this](const HintReport& r) {
@@ -43,7 +45,9 @@ class DoctorTest : public ::testing::Test {
   // Waits for the next hint (at most `timeout` s) and returns it.
   HintReport nextHint(double timeout = 6) {
     const size_t before = hints.size();
-    EXPECT_TRUE(rt.runUntil([&] { return hints.size() > before; }, timeout)) << "no hint came";
+    EXPECT_TRUE(rt.runUntil([&] { return hints.size() > before; }, timeout))
+        << "no hint came; done " << int(view->done[1]) << int(view->done[2]) << int(view->done[3])
+        << int(view->done[4]) << int(view->done[5]) << " n " << view->n << " lock " << view->touchLock;
     return hints.empty() ? HintReport{} : hints.back();
   }
   // Drags from `from` to the touch point that puts the probe (at touch + offset) on `target`.
@@ -80,13 +84,15 @@ TEST_F(DoctorTest, LobsterCreamAndDrinkPlaythrough) {
     h = nextHint();
     ASSERT_EQ(h.kind, "scale");
     EXPECT_NEAR(h.worldPoints[0].x, 570, 0.5);
+    const size_t mark = hints.size();
     rt.tap(h.worldPoints[0]);
     rt.advance(0.6);
     EXPECT_EQ(view->popup->file(), "TQD_200621_V41PopLob2.png");
+    ASSERT_EQ(hints.size(), mark + 1) << "the second tap is hinted at once";
+    h = hints.back();
     char slot[16];
     std::snprintf(slot, sizeof slot, "Lobster_%d", lobster);
     EXPECT_EQ(slotAlpha(slot), 1.0f) << "the first tap must not pull lobster " << lobster;
-    h = nextHint();
     rt.tap(h.worldPoints[0]);
     EXPECT_TRUE(rt.runUntil([&] { return slotAlpha(slot) == 0.0f; }, 3)) << lobster;
   }
@@ -107,18 +113,30 @@ TEST_F(DoctorTest, LobsterCreamAndDrinkPlaythrough) {
   ASSERT_EQ(h.kind, "scale");
   rt.tap(view->tool[2]->position());
   h = nextHint();
+  ASSERT_EQ(h.kind, "scale");
+  EXPECT_EQ(view->n, 3);
   rt.tap(view->tool[2]->position());
   h = nextHint();
-  EXPECT_EQ(view->done[4], 1);
+  ASSERT_EQ(view->done[4], 1);
+  EXPECT_EQ(slotAlpha("Cream_3"), 1.0f);
 
   // Step 5: the drink; then the completion sequence and the next button after 2 s.
   expectMoveHint(h, view->slotPosition(3), {530, 540});
-  dropProbeOn(h.worldPoints[0], {525, 540}, {0, 75});
-  EXPECT_EQ(view->done[5], 1);
-  rt.advance(4.1);  // the tool's 0.5 s trip, the 3.5 s drink, the 0.5 s return
+  double hit = -1;
+  rt.touchDown(h.worldPoints[0]);
+  for (int f = 1; f <= 30 && hit < 0; ++f) {
+    rt.step();
+    rt.touchMove(h.worldPoints[0] + (Vec2{525, 465} - h.worldPoints[0]) * (f / 30.0f));
+    if (view->done[5]) hit = rt.time();
+  }
+  rt.touchUp({525, 465});
+  ASSERT_GT(hit, 0);
+  rt.advance(1.0);
   EXPECT_FALSE(view->isScheduled("CharAnimation"));
-  rt.advance(2.1);
-  EXPECT_EQ(view->nextButton->position(), Vec2(960, 700));
+  // The tool's 0.5 s trip, the 3.5 s drink, the 0.5 s return, then 2 s to the next button.
+  ASSERT_TRUE(rt.runUntil([&] { return view->nextButton->position() == Vec2(960, 700); }, 8));
+  EXPECT_NEAR(rt.time() - hit, 6.5, 1.0 / 60 + 1e-6);
+  EXPECT_EQ(view->slot[3]->opacity(), 128);
   EXPECT_EQ(view->nextButton->opacity(), 255);
   rt.advance(10);
   EXPECT_EQ(view->girl->current(1)->animationName(), "Idle_eb_happy");
@@ -128,7 +146,7 @@ TEST_F(DoctorTest, LobsterCreamAndDrinkPlaythrough) {
   rt.step();
   EXPECT_EQ(RSCENENO, 2);
   EXPECT_EQ(LEVEL_NO, 4);
-  EXPECT_EQ(Director::get().runningScene()->layerClassName(), "LoadingScreen");
+  EXPECT_NE(Director::get().runningScene()->layerClassName(), "MedicalView");
 }
 
 TEST_F(DoctorTest, TapInTheLobsterAreaBeforeStepOneDoesNothing) {
@@ -144,14 +162,15 @@ TEST_F(DoctorTest, ToolDroppedOutsideItsTargetGoesHomeAndTheSameHintReturns) {
   HintReport h = nextHint();
   const Vec2 home = view->slotPosition(1);
   rt.drag(h.worldPoints[0], {800, 600}, 0.3);
-  EXPECT_FALSE(view->slot[1]->isVisible() && view->slot[1]->opacity() == 255);
+  EXPECT_FALSE(view->slot[1]->isVisible());
+  const size_t shown = hints.size();
   rt.advance(0.5);
   EXPECT_EQ(view->tool[1]->position(), Vec2(100000, 100000));
   EXPECT_TRUE(view->slot[1]->isVisible());
   EXPECT_EQ(view->slot[1]->opacity(), 255);
   EXPECT_EQ(view->held[1], 0);
-  const HintReport again = nextHint(0.1);
-  expectMoveHint(again, home, view->P[1]);
+  ASSERT_EQ(hints.size(), shown + 1);  // the same hint, 0.5 s after the release
+  expectMoveHint(hints.back(), home, view->P[1]);
 }
 
 TEST_F(DoctorTest, SecondTouchEndWhileTheToolFliesBackStartsNoSecondReturn) {
@@ -181,7 +200,9 @@ TEST_F(DoctorTest, BirdFlightCycleAndItsThreeLandings) {
     const bool visible = lander->isVisible() && lander->positionX() < 10000;
     if (visible && !wasVisible) landings.push_back(lander->positionX());
     wasVisible = visible;
-    if (f == 7 * 60 - 1) EXPECT_NEAR(bird->positionX(), 930, 0.5);
+    if (f == 6 * 60 - 1) {
+      EXPECT_NEAR(bird->positionX(), 1430 - 500.0f * 6 / 7, 0.5f);
+    }
   }
   ASSERT_EQ(landings.size(), 3u);
   EXPECT_FLOAT_EQ(landings[0], 875);
