@@ -71,6 +71,41 @@ TEST_F(FoodDishTest, SecondPressIsIgnoredAndPendingCallbacksStayQuiet) {
   EXPECT_EQ(scene->touchLock, 1);
 }
 
+// The level button and the back key push the pop-up over the scene; the dish waits underneath.
+TEST_F(FoodDishTest, LevelButtonAndBackKeyPushThePopupOverTheDish) {
+  Open(1);
+  ASSERT_TRUE(AwaitTurn());
+  const SeenHint before = *hint;
+  eng::Node* level = scene->levelButton();
+  rt.tap(level->position());
+  EXPECT_EQ(level->opacity(), 254);
+  rt.tap(level->position());  // refused while the first press bounces
+  rt.advance(0.25);
+  EXPECT_EQ(eng::Director::get().sceneStackDepth(), 2u);
+  EXPECT_EQ(level->opacity(), 255);
+  eng::Director::get().popScene();
+  rt.step();
+  EXPECT_EQ(eng::Director::get().sceneStackDepth(), 1u);
+  rt.keyRelease(eng::kKeyBack);
+  rt.step();
+  EXPECT_EQ(eng::Director::get().sceneStackDepth(), 2u);
+  eng::Director::get().popScene();
+  rt.step();
+  EXPECT_EQ(scene->NextStep(), 0);
+  EXPECT_EQ(scene->touchLock, 0);
+  ASSERT_TRUE(hint.has_value());
+  EXPECT_EQ(hint->from, before.from);
+}
+
+TEST_F(FoodDishTest, EveryTouchIsClaimed) {
+  Open(1);
+  eng::Touch nowhere;
+  nowhere.location = {1000, 400};
+  EXPECT_TRUE(scene->onTouchBegan(&nowhere));
+  scene->touchLock = 1;
+  EXPECT_TRUE(scene->onTouchBegan(&nowhere));
+}
+
 TEST_F(FoodDishTest, DishWithoutStepsBuildsTheFrameAndKeepsTheGirlBusy) {
   Open(5);
   EXPECT_EQ(scene->dish(), nullptr);
@@ -81,6 +116,7 @@ TEST_F(FoodDishTest, DishWithoutStepsBuildsTheFrameAndKeepsTheGirlBusy) {
   EXPECT_TRUE(scene->isScheduled("CharAnimation"));
   EXPECT_EQ(scene->nextButton()->position(), kParkPosition);
   EXPECT_EQ(CountChildrenShowing("PC_Particle"), 0);
+  EXPECT_TRUE(missing.empty()) << "missing asset: " << missing.front();
 }
 
 TEST_F(FoodDishTest, CompletionShowRunsCheerParticlesAndTheNextButtonLater) {
