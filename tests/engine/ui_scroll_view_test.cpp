@@ -137,18 +137,20 @@ TEST_F(ScrollTest, ButtonInsideTapPressesDragScrolls) {
   rt.drag({200, 350}, {204, 344}, 0.1);
   EXPECT_EQ(log.presses(), (Events{"a:Began", "a:Ended"}));
 
-  // A drag that starts on the button scrolls the list and lets the button go.
+  // A drag that starts on the button scrolls the list and lets the button go, though the
+  // button travels with the finger and is still under it at the release.
   log.events.clear();
   rt.touchDown({200, 350});
   EXPECT_TRUE(a->isHighlighted());
   for (int i = 1; i <= 10; ++i) {
     rt.step();
-    rt.touchMove({200, 350 - 10.0f * i});
+    rt.touchMove({200, 350 + 5.0f * i});
   }
   EXPECT_FALSE(a->isHighlighted());
-  rt.touchUp({200, 250});
+  EXPECT_TRUE(a->hitTest({200, 400}));
+  rt.touchUp({200, 400});
   EXPECT_EQ(log.presses(), (Events{"a:Began", "a:Canceled"}));
-  EXPECT_LT(list->innerY(), -700);  // pulled past the top end
+  EXPECT_NEAR(list->innerY(), -650, 0.01);
 }
 
 TEST_F(ScrollTest, ButtonsScrolledOutOfViewOrInADisabledListIgnoreTouches) {
