@@ -538,9 +538,11 @@ void pFlag(Ctx& k) {  // pennant that waves with the frame
   float w = 0.1f * std::sin(k.phase() * 2 * kPi);
   shaded(k, polygon({{k.x(0.14f), k.y(0.05f)}, {k.x(0.95f), k.y(0.25f + w)}, {k.x(0.14f), k.y(0.5f)}}), k.col);
 }
-void pBoat(Ctx& k) {
-  k.c.fill(box(k.x(0.5f), k.y(0.2f), k.x(0.015f), k.y(0.2f)), Colour::hex("6a4a20"));
-  k.c.fill(polygon({{k.x(0.52f), k.y(0.02f)}, {k.x(0.8f), k.y(0.3f)}, {k.x(0.52f), k.y(0.3f)}}), kWhite);
+void pBoat(Ctx& k) {  // a hull with a cabin and two masts; the decorations hang on the mast tops
+  for (float fx : {0.1f, 0.87f}) k.c.fill(box(k.x(fx), k.y(0.26f), k.x(0.012f), k.y(0.14f)), Colour::hex("6a4a20"));
+  k.c.fill(polygon({{k.x(0.52f), k.y(0.06f)}, {k.x(0.8f), k.y(0.33f)}, {k.x(0.52f), k.y(0.33f)}}), kWhite);
+  k.c.fill(box(k.x(0.5f), k.y(0.06f), k.x(0.012f), k.y(0.3f)), Colour::hex("6a4a20"));
+  shaded(k, box(k.x(0.35f), k.y(0.3f), k.x(0.12f), k.y(0.06f), k.m(0.02f)), k.col.lighter(0.5f));
   shaded(k, boatShape(k), k.col);
   k.c.fill(box(k.x(0.5f), k.y(0.5f), k.x(0.4f), k.y(0.03f)), kWhite.withAlpha(0.8f));
 }
@@ -802,6 +804,10 @@ void pHead(Ctx& k) {
 }
 void pLimb(Ctx& k) { shaded(k, capsule(k.x(0.5f), k.m(0.5f), k.x(0.5f), k.H - k.m(0.5f), k.m(0.45f)), k.col); }
 void pHairBack(Ctx& k) {
+  if (k.arg == 1) {  // short hair: only round the top of the head
+    shaded(k, ellipse(k.x(0.5f), k.y(0.4f), k.x(0.46f), k.y(0.36f)), k.col);
+    return;
+  }
   shaded(k, unite(ellipse(k.x(0.5f), k.y(0.42f), k.x(0.48f), k.y(0.4f)), box(k.x(0.5f), k.y(0.7f), k.x(0.46f), k.y(0.28f), k.m(0.2f))), k.col);
 }
 void pFringe(Ctx& k) {  // fringe: long bangs (0) or short spiky hair (1)

@@ -42,8 +42,8 @@ const Part kBody[] = {
     {"leg_r", "leg_r", 45, 85, 56, 180, "limb", 0, true},
     {"shoe_l", "leg_l", -45, 22, 80, 44, "shoe", 4, true},
     {"shoe_r", "leg_r", 45, 22, 80, 44, "shoe", 4, true},
-    {"arm_l", "arm_l", -125, 300, 48, 200, "limb", 0, true},
-    {"arm_r", "arm_r", 125, 300, 48, 200, "limb", 0, true},
+    {"arm_l", "arm_l", -108, 292, 46, 200, "limb", 0, true},
+    {"arm_r", "arm_r", 108, 292, 46, 200, "limb", 0, true},
     {"body", "torso", 0, 275, 200, 250, "top:0", 1, true},
     {"neck", "torso", 0, 420, 50, 50, "limb", 0, true},
     {"head", "head", 0, 575, 250, 250, "head", 0, true},
@@ -236,7 +236,9 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   const char* roles[] = {look.skin, clothes.c_str(), look.hair, "ffffff", "302020", "e05070"};
   for (const Part& p : kBody) {
     std::string shape = p.shape;
-    if (std::string(p.slot) == "hair_front" && std::string(look.style) == "boy") shape = "fringe:1";
+    // Boys wear short hair: a spiky fringe and no long hair at the back.
+    if (std::string(look.style) == "boy" && shape == "fringe") shape = "fringe:1";
+    if (std::string(look.style) == "boy" && shape == "hairback") shape = "hairback:1";
     slots.push_back({p.slot, p.bone, p.x * k, p.y * k, {p.slot, shape, roles[p.colourRole], int(p.w * k), int(p.h * k)}, p.setup});
   }
   for (const SkeletonSlot& s : table.slots) {
