@@ -1,6 +1,7 @@
 // The same 500 textured quads on the software renderer, drawn through the engine (draw list and
 // backend submission) and directly with one SDL geometry call per texture (goal: the engine at
-// most 1.25 times the direct submission).
+// most 1.25 times the direct submission). On a busy machine compare them interleaved:
+//   bench_render_submit --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <vector>

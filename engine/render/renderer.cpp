@@ -5,9 +5,19 @@
 namespace eng {
 
 namespace {
-std::unique_ptr<Renderer>& slot() {
-  static std::unique_ptr<Renderer> r;
-  return r;
+// Statics that outlive the backend (a render target kept for the whole run) may still ask for it
+// while the program exits: once the slot is gone they get none.
+bool gSlotGone = false;
+struct Slot {
+  std::unique_ptr<Renderer> renderer;
+  ~Slot() {
+    renderer.reset();
+    gSlotGone = true;
+  }
+};
+Slot& slot() {
+  static Slot s;
+  return s;
 }
 uint64_t gGenerations = 0;
 }  // namespace
@@ -15,15 +25,20 @@ uint64_t gGenerations = 0;
 Renderer::Renderer() : generation_(++gGenerations) {}
 
 Renderer* Renderer::backend() {
-  auto& r = slot();
+  if (gSlotGone) return nullptr;
+  auto& r = slot().renderer;
   if (!r) r = platform::createSoftwareRenderer(1024, 768);
   return r.get();
 }
 
-Renderer* Renderer::installed() { return slot().get(); }
+Renderer* Renderer::installed() { return gSlotGone ? nullptr : slot().renderer.get(); }
 
-void Renderer::setBackend(std::unique_ptr<Renderer> backend) { slot() = std::move(backend); }
-void Renderer::resetBackend() { slot().reset(); }
+void Renderer::setBackend(std::unique_ptr<Renderer> backend) {
+  if (!gSlotGone) slot().renderer = std::move(backend);
+}
+void Renderer::resetBackend() {
+  if (!gSlotGone) slot().renderer.reset();
+}
 
 BlendKind nearestBlend(BlendFunc f) {
   constexpr uint32_t kOne = 1;

@@ -44,7 +44,8 @@ class Renderer {
   uint64_t generation() const { return generation_; }
 
   // The backend in use. When none was installed, an off-screen software backend is created on
-  // first use, so headless programs and tests can render without a display.
+  // first use, so headless programs and tests can render without a display. Null only when that
+  // cannot be made, or while the program exits.
   static Renderer* backend();
   // The backend if one exists, without creating one (for clean-up).
   static Renderer* installed();
