@@ -124,15 +124,18 @@ TEST_F(AdPopupTest, YesRestartsTheMusicAndLeavesForTheActivitySelection) {
   stayCovered();
   const size_t before = hostCallCount();
   const int oldMusic = musicID;
-  rt.tap(PointOnly(yes(), {more()}));
+  const int coveredLoop = covered->loopId;
+  const eng::Vec2 onYes = PointOnly(yes(), {more()});
+  rt.touchDown(onYes);  // the choice is made as the finger comes down
   EXPECT_EQ(leavingCalls(before), kRestoreBanners);
   EXPECT_EQ(audioCount("stopAll"), 1);
   EXPECT_NE(musicID, oldMusic);
   EXPECT_EQ(musicID, lastPlayId("TQD_200621_BGMusic.mp3"));
   EXPECT_TRUE(audio->isPlaying(musicID));
-  EXPECT_FALSE(audio->isPlaying(covered->loopId));
+  EXPECT_FALSE(audio->isPlaying(coveredLoop));
 
-  rt.step();
+  rt.step();  // the covered scene goes with the pop-up
+  rt.touchUp(onYes);
   EXPECT_EQ(current(), "LevelScreen");
   EXPECT_EQ(eng::Director::get().sceneStackDepth(), 1u);
   EXPECT_FLOAT_EQ(audio->volume(musicID), 1.0f);

@@ -63,6 +63,7 @@ struct ChoiceCase {
   const char* next;
   bool direct;  // entered from here: interstitial, top banner, music at 0.2
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << "activity " << c.levelNo; }
 const ChoiceCase kChoices[] = {
     {1, "DressUp", true},         {2, "SubLevelScreen", false}, {3, "SubLevelScreen", false},
     {4, "SubLevelScreen", false}, {5, "SubLevelScreen", false}, {6, "DanceView", true},

@@ -15,6 +15,7 @@ struct DispatchCase {
   int levelNo;
   const char* next;
 };
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << "LEVEL_NO " << c.levelNo; }
 // 1 (dress-up is never entered from here) and unknown values leave the screen in place.
 const DispatchCase kDispatch[] = {
     {0, "MainScreen"},  {2, "FoodDish"},  {3, "ActivityView"},  {4, "MedicalView"},     {5, "SaloonView"},

@@ -20,6 +20,8 @@ struct PaceCase {
 
 // The bar slides in for 0.5 s; slow ticks every 0.6 s and checks every 1.0 s start then; a positive
 // check at 0.5 + n leaves the remaining percents at 0.05 s each.
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
+
 const PaceCase kPaces[] = {
     {"AdAtFirstCheck", 1, 1, 1.5 + 99 * 0.05},   // 6.45 s
     {"AdAtSecondCheck", 2, 3, 2.5 + 97 * 0.05},  // 7.35 s

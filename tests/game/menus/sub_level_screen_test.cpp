@@ -13,6 +13,8 @@ struct LayoutCase {
   std::vector<eng::Vec2> places;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "activity " << c.levelNo; }
+
 const LayoutCase kLayouts[] = {
     {2, "FoodDish", {{262, 485}, {512, 485}, {762, 485}, {262, 150}, {512, 150}, {762, 150}}},
     {3, "ActivityView", {{387, 485}, {637, 485}, {512, 150}}},
