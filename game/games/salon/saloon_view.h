@@ -1,13 +1,140 @@
 #pragma once
+// The salon mini-game (activity 5): the frame shared by its four sub-levels (girl, buttons, progress
+// bar, touch dispatch, touch-end rule, looped tool sound, completion sequence, next sub-level).
+// The sub-level chosen by RSCENENO fills in the content, the steps and the hints.
+#include <array>
 #include <memory>
 #include <string>
 
+#include "engine/core/events.h"
 #include "engine/core/node.h"
+#include "engine/ui/button.h"
+#include "game/shell/host_bridge.h"
 
-// Activity scene; built by its scene factory.
-class SaloonView : public eng::Layer {
+namespace eng {
+class Sprite;
+class ProgressTimer;
+}  // namespace eng
+
+class SaloonView;
+
+// A sub-level's part of the scene. The frame calls it; it works on the frame's flags and nodes.
+class SalonLevel {
  public:
+  explicit SalonLevel(SaloonView& view) : view_(view) {}
+  virtual ~SalonLevel() = default;
+  SalonLevel(const SalonLevel&) = delete;
+  SalonLevel& operator=(const SalonLevel&) = delete;
+
+  // Builds the sub-level's content after the frame's elements.
+  virtual void Build() = 0;
+  // Delay of the first AllTouchSet.
+  virtual float StartDelay() const = 0;
+  virtual void TouchBegan(eng::Vec2 /*p*/) {}
+  virtual void TouchMoved(eng::Vec2 /*p*/) {}
+  virtual void MoveBack() {}
+  virtual void ShowHint() {}
+  virtual void DoneAction() {}
+  virtual void PnlBtnTouched(eng::ui::Button* /*sender*/, eng::ui::TouchEventType /*type*/) {}
+
+ protected:
+  SaloonView& view_;
+};
+
+class SaloonView : public eng::Layer, public LumaDexRewardListener {
+ public:
+  static constexpr eng::Vec2 kParking{100000, 100000};
+  static constexpr float kReturnSeconds = 0.5f;
+
+  SaloonView();
+  ~SaloonView() override;
   static std::unique_ptr<eng::Scene> createScene();
   std::string className() const override { return "SaloonView"; }
   bool init() override;
+
+  // ---- the frame's operations ----
+  void AllTouchSet();
+  void moveBack();
+  void PnlBtnTouched(eng::ui::Button* sender, eng::ui::TouchEventType type);
+  void ScheduleAllTouchSet(float delay);
+
+  // ---- listener operations ----
+  void onRewardAdLoaded() override {}
+  void onRewardAdFailedToLoad() override {}
+  void onUserEarnedReward() override;
+
+  // ---- services for the sub-levels ----
+  // Starts the tool's looped sound once; later calls do nothing until it is stopped.
+  // Returns true when it started it now.
+  bool StartLoopSound(const char* file);
+  void StopLoopSound();
+  // The progress bar of a rubbing step.
+  void BarEnter(float delay);
+  void BarAdd(float percent);
+  void BarLeave();
+  // A tool flies to the world position of its slot in 0.5 s and is parked; the slot is ready again
+  // 0.5 s later when `slotReadyAgain` is set. `then` runs when the tool is parked.
+  void ReturnToSlot(eng::Node* tool, eng::Node* slot, bool slotReadyAgain, std::function<void()> then = {});
+  // Cheer, sound and the three particle systems at the screen centre.
+  void RunCompletionSequence();
+  // The next button appears after `delay` s and pulses.
+  void ShowNextButtonAfter(float delay);
+  void ShowNextButton();
+  bool Landscape() const;
+
+  // ---- state (the names the game's description uses) ----
+  bool touchLock = false;
+  bool leaving = false;
+  bool returning = false;
+  std::array<bool, 11> done{};
+  std::array<bool, 11> held{};  // held[1..10]
+  int stepCounter = 0;
+  int selectedCategory = 0;
+  int pendingItem = 0;
+  int loopSoundId = 0;
+  int loopSoundOn = 0;
+  int appliedCount = 0;
+
+  // ---- nodes (owned by the layer) ----
+  eng::Sprite* background = nullptr;
+  eng::Sprite* chair = nullptr;
+  eng::Sprite* table = nullptr;
+  eng::Sprite* probe = nullptr;
+  eng::Sprite* bigProbe = nullptr;
+  eng::Sprite* levelButton = nullptr;
+  eng::Sprite* moreGamesButton = nullptr;
+  eng::Sprite* nextButton = nullptr;
+  eng::Sprite* doneButton = nullptr;
+  eng::ProgressTimer* progressBar = nullptr;
+  eng::Sprite* dimmer = nullptr;
+  eng::Sprite* girl = nullptr;
+  eng::Sprite* unlockPopup = nullptr;
+  eng::Sprite* unlockYes = nullptr;
+  eng::Sprite* unlockNo = nullptr;
+  std::array<eng::Sprite*, 2> lashes{};
+  std::array<eng::Sprite*, 2> closedEyes{};
+
+  // The girl of a sub-level: scale, position, z-order, breathing; her face parts and blinking; the
+  // hair last when `withHair`.
+  void BuildGirl(float scale, eng::Vec2 position, int z, bool breathing, bool withHair);
+  void BuildProgressBar();
+  void BuildDimmer(int z);
+  SalonLevel* level() const { return level_.get(); }
+
+ private:
+  bool TouchBegan(eng::Touch* touch);
+  void TouchMoved(eng::Touch* touch);
+  void TouchEnded(eng::Touch* touch);
+  void BackKey(int code);
+  void BuildFrame();
+  void BuildUnlockPopup();
+  void UnlockPopupTouched(eng::Vec2 p);
+  bool LevelButtonTouched(eng::Vec2 p);
+  bool NextButtonTouched(eng::Vec2 p);
+  bool DoneButtonTouched(eng::Vec2 p);
+
+  std::unique_ptr<SalonLevel> level_;
 };
+
+// Sub-level factories (one unit each).
+std::unique_ptr<SalonLevel> MakeHandSpa(SaloonView& view);
