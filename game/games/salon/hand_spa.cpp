@@ -29,7 +29,7 @@ constexpr std::array<eng::Vec2, kNails> kNailPoints = {{{406, 313},
                                                         {698, 214},
                                                         {736, 269}}};
 constexpr eng::Vec2 kHitAreas[kLimbs] = {{273, 373}, {610, 373}};
-constexpr eng::Vec2 kWater[kLimbs] = {{281, 365}, {593, 365}};
+constexpr eng::Vec2 kWaterParticlesAt[kLimbs] = {{281, 365}, {593, 365}};
 
 struct SlotSpec {
   eng::Vec2 at;
@@ -90,7 +90,7 @@ class HandSpa : public SpaLevel {
     BuildColourList("TQD_200621_V51PnlTool%i.png", 7, 6, 900, 825);
     BuildSlots();
     BuildTools();
-    BuildWater(kWater[0], kWater[1]);
+    BuildWater(kWaterParticlesAt[0], kWaterParticlesAt[1]);
     view_.BuildProgressBar();
   }
 

@@ -76,41 +76,41 @@ struct SpaStep {
   StepKind kind = StepKind::Rub;
   int slot = 0;              // 1..6: taken from this slot; 0: picked up where it lies on the scene
   int tool = 0;              // index of the tool
-  eng::Vec2 toolOffset, probeOffset;
+  eng::Vec2 toolOffset{}, probeOffset{};
   Targets targets = Targets::None;
-  LayerRule rule;
+  LayerRule rule{};
   LimbFx limbFx = LimbFx::None;
   const char* sound = nullptr;
   ToolFx fx = ToolFx::None;
   int counterAfter = 0;      // stepCounter once the step ends
   bool returnToSlot = true;  // false: the tool comes to rest at `restAt`
-  eng::Vec2 restAt;
+  eng::Vec2 restAt{};
   bool rotateBack = false;   // the tool turns back to 0 degrees on the way
-  FollowUp follow;
+  FollowUp follow{};
   HintFrom hint = HintFrom::Point;
-  eng::Vec2 hintFrom;
+  eng::Vec2 hintFrom{};
 };
 
 // The brush of a colour (plain polish or nail art).
 struct PaintBrush {
   int tool = 0;
-  eng::Vec2 toolOffset, probeOffset;
+  eng::Vec2 toolOffset{}, probeOffset{};
   uint8_t layer = kPaint;
 };
 
 // The constants of a sub-level's special steps.
 struct SpaConstants {
   // Opening: a tap on small limb 1 (hands) or in a fixed rectangle (feet).
-  eng::Vec2 openHint;
-  eng::Vec2 restAt;            // where the brush waits, (450, 450)
+  eng::Vec2 openHint{};
+  eng::Vec2 restAt{};            // where the brush waits, (450, 450)
   // Pouring onto the pad.
   int padTool = -1;
-  eng::Vec2 padAt;
-  eng::Vec2 bottleTipAt;
-  eng::Vec2 dropAt;
+  eng::Vec2 padAt{};
+  eng::Vec2 bottleTipAt{};
+  eng::Vec2 dropAt{};
   const char* dropFile = nullptr;
   // Placing the clipper on nail 1 and clipping.
-  eng::Vec2 clipperPlacedAt;
+  eng::Vec2 clipperPlacedAt{};
   const char* fallingNail = nullptr;  // "%i" = nail number on its limb
   float fallingNailDrop = 25;         // the piece starts this far below the nail point
   float clipperDx[kLimbs] = {10, 20};  // the clipper walks to (nail x + dx, nail y + dy + perNail x m)
