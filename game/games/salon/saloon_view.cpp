@@ -270,13 +270,17 @@ void SaloonView::BarLeave() {
 }
 
 void SaloonView::ReturnToSlot(eng::Node* tool, eng::Node* slot, bool slotReadyAgain, std::function<void()> then) {
-  eng::Vec2 home = slot->parent()->convertToWorldSpace(slot->position());
-  tooldrag::SendHome(tool, {home, true, false, [tool, then = std::move(then)] {
+  tooldrag::SendHome(tool, {SlotHome(tool, slot), true, false, [tool, then = std::move(then)] {
                               tooldrag::Park(tool);
                               if (then) then();
                             }});
   if (slotReadyAgain)
     slot->runAction(eng::act::seq(eng::act::delay(kReturnSeconds), eng::act::call([slot] { slot->setOpacity(255); })));
+}
+
+eng::Vec2 SaloonView::SlotHome(const eng::Node* tool, const eng::Node* slot) {
+  // The slot's place on screen, in the tool's own parent (the layer may be shrunk for a banner).
+  return tool->parent()->convertToNodeSpace(slot->parent()->convertToWorldSpace(slot->position()));
 }
 
 void SaloonView::RunCompletionSequence() {

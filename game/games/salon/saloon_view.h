@@ -72,8 +72,9 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   void BarEnter(float delay);
   void BarAdd(float percent);
   void BarLeave();
-  // A tool flies to the world position of its slot in 0.5 s and is parked; the slot is ready again
+  // A tool flies onto its slot in 0.5 s and is parked; the slot is ready again
   // 0.5 s later when `slotReadyAgain` is set. `then` runs when the tool is parked.
+  static eng::Vec2 SlotHome(const eng::Node* tool, const eng::Node* slot);
   void ReturnToSlot(eng::Node* tool, eng::Node* slot, bool slotReadyAgain, std::function<void()> then = {});
   // Cheer, sound and the three particle systems at the screen centre.
   void RunCompletionSequence();

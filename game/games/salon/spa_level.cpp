@@ -41,8 +41,6 @@ void AddOpacity(eng::Node* n, int delta) {
   n->setOpacity(o < 0 ? 0 : (o > 255 ? 255 : o));
 }
 
-eng::Vec2 WorldPosition(const eng::Node* n) { return n->parent()->convertToWorldSpace(n->position()); }
-
 void ShrinkSlots(const SpaNodes& n, uint8_t mask) {
   for (int s = 1; s <= kSlots; ++s)
     if (mask & (1 << s)) n.slots[s]->runAction(eng::act::backIn(eng::act::scaleTo(0.5, 0)));
@@ -310,7 +308,7 @@ void SpaLevel::Pour(const SpaStep& step) {
   view_.done[step.k] = true;
   eng::Sprite* bottle = n_.tools[step.tool];
   eng::Sprite* pad = n_.tools[c_.padTool];
-  eng::Vec2 home = WorldPosition(n_.slots[step.slot]);
+  eng::Vec2 home = SaloonView::SlotHome(bottle, n_.slots[step.slot]);
   auto drop = [this, pad] {
     eng::Sprite* d = Gen.GetSprite(&view_, 1.0f, c_.dropFile, c_.dropAt, 5);
     d->runAction(eng::act::together(eng::act::moveBy(1.0, {0, -120}), eng::act::fadeOut(1.5)));
@@ -381,7 +379,7 @@ void SpaLevel::FinishClipping() {
   view_.selectedCategory = 0;
   eng::Sprite* clipper = n_.tools[step->tool];
   const SpaStep* placing = StepOf(step->k - 1);
-  eng::Vec2 home = WorldPosition(n_.slots[placing ? placing->slot : kSlots]);
+  eng::Vec2 home = SaloonView::SlotHome(clipper, n_.slots[placing ? placing->slot : kSlots]);
   eng::ActionPtr move = eng::act::moveTo(0.5, home);
   if (c_.clipperTurnsHome) move = eng::act::together(std::move(move), eng::act::rotateTo(0.5, 0));
   clipper->runAction(eng::act::seq(std::move(move), eng::act::place(SaloonView::kParking), eng::act::call([this] {

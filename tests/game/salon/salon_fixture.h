@@ -1,0 +1,161 @@
+#pragma once
+// A salon scene on the headless runtime, with the hints recorded through the factory's observer and
+// helpers that play the hand spa the way the hints show it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/headless.h"
+#include "engine/core/random.h"
+#include "engine/render/progress.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/scroll_view.h"
+#include "game/games/salon/hand_spa_table.h"
+#include "game/games/salon/saloon_view.h"
+#include "game/games/salon/spa_level.h"
+#include "game/shell/globals.h"
+#include "game/toolkit/generator.h"
+
+namespace salontest {
+
+using eng::Vec2;
+
+inline Vec2 WorldOf(const eng::Node* n) { return n->parent()->convertToWorldSpace(n->position()); }
+
+class SalonFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
+    eng::seedRandom(11);
+    MUSIC = 1;
+    WinSize = {1024, 768};
+    LEVEL_NO = 5;
+    Gen.setHintObserver([this](const HintReport& r) {
+      if (r.kind == "clear") return;
+      hint = r;
+      ++hintCount;
+    });
+  }
+  void TearDown() override { Gen.setHintObserver({}); }
+
+  void Enter(int subLevel) {
+    RSCENENO = subLevel;
+    eng::Director::get().runWithScene(SaloonView::createScene());
+    rt.step();
+    view = dynamic_cast<SaloonView*>(eng::Director::get().runningScene()->children().at(0).get());
+    ASSERT_NE(view, nullptr);
+    spa = dynamic_cast<salon::SpaLevel*>(view->level());
+  }
+
+  bool WaitUnlocked(double seconds = 6) {
+    return rt.runUntil([this] { return !view->touchLock; }, seconds);
+  }
+
+  const salon::SpaStep& Step(int k) const {
+    for (const salon::SpaStep& s : salon::hand::kSteps)
+      if (s.k == k) return s;
+    throw std::out_of_range("no step");
+  }
+
+  // Moves the finger `events` times around `finger`, one event per frame.
+  void Rub(Vec2 finger, int events) {
+    for (int i = 0; i < events; ++i) {
+      rt.touchMove(finger + Vec2(i % 2 ? 2.0f : -2.0f, 0));
+      rt.step();
+    }
+  }
+
+  // One hold as the current move hint shows it: down on its start, the tool's working point (the
+  // probe) onto its end, `events` moves there, up.
+  void HoldAlongHint(Vec2 probeOffset, int events) {
+    ASSERT_EQ(hint.kind, "move");
+    ASSERT_EQ(hint.worldPoints.size(), 2u);
+    Vec2 finger = hint.worldPoints[1] - probeOffset;
+    rt.touchDown(hint.worldPoints[0]);
+    rt.step();
+    Rub(finger, events);
+    rt.touchUp(finger);
+    rt.step();
+  }
+
+  // Plays step k by following its hints, one hold per target, until its done flag is set.
+  void PlayRubStep(int k, int eventsPerHold, int maxHolds) {
+    const salon::SpaStep& s = Step(k);
+    for (int hold = 0; hold < maxHolds && !view->done[k]; ++hold) {
+      ASSERT_TRUE(WaitUnlocked()) << "step " << k;
+      HoldAlongHint(s.probeOffset, eventsPerHold);
+    }
+    ASSERT_TRUE(view->done[k]) << "step " << k;
+  }
+
+  void OpenPopup() {
+    ASSERT_TRUE(WaitUnlocked());
+    ASSERT_EQ(hint.kind, "scale");
+    rt.tap(hint.worldPoints.at(0));
+    rt.step();
+    ASSERT_TRUE(view->done[0]);
+  }
+
+  // From the start to the end of step `last` (1..8).
+  void PlayUpTo(int last) {
+    OpenPopup();
+    for (int k = 1; k <= 3 && k <= last; ++k) PlayRubStep(k, 55, 4);
+    if (last >= 4) PlayRubStep(4, 11, 12);
+    if (last >= 5) PlayRubStep(5, 3, 2);
+    if (last >= 6) PlayRubStep(6, 11, 12);
+    if (last >= 7) PlayRubStep(7, 3, 2);
+    if (last >= 8) ClipAll();
+  }
+
+  void ClipAll() {
+    for (int nail = 1; nail <= salon::kNails; ++nail) {
+      ASSERT_TRUE(WaitUnlocked()) << "nail " << nail;
+      ASSERT_EQ(hint.kind, "scale");
+      rt.tap(hint.worldPoints.at(0));
+      rt.step();
+    }
+    ASSERT_TRUE(rt.runUntil([this] { return view->done[8] && spa->nodes().colourList->isVisible(); }, 5));
+    rt.advance(0.6);  // the list scrolls to its top
+  }
+
+  // Scrolls the colour list by dragging it until button `colour` is inside its view, then taps it.
+  void TapColour(int colour) {
+    const salon::SpaNodes& n = spa->nodes();
+    eng::ui::Button* button = n.colourButtons.at(colour - 1);
+    eng::Rect box = n.colourList->worldBoundingBox();
+    for (int tries = 0; tries < 6; ++tries) {
+      Vec2 at = WorldOf(button);
+      if (at.y > box.minY() + 30 && at.y < box.maxY() - 30) break;
+      float dy = at.y < box.midY() ? 150.0f : -150.0f;
+      Vec2 from{box.midX(), box.midY() - dy / 2};
+      rt.drag(from, from + Vec2(0, dy), 0.3);
+      rt.advance(1.0);
+    }
+    rt.tap(WorldOf(button));
+    rt.step();
+    ASSERT_EQ(view->selectedCategory, colour);
+  }
+
+  // Paints the chosen colour on every nail following the hints.
+  void PaintAll() {
+    const salon::PaintBrush& brush =
+        view->selectedCategory == salon::hand::kConstants.artColour ? salon::hand::kConstants.brushes[1]
+                                                                     : salon::hand::kConstants.brushes[0];
+    for (int hold = 0; hold < 12 && !view->done[9]; ++hold) {
+      ASSERT_TRUE(WaitUnlocked());
+      HoldAlongHint(brush.probeOffset, 11);
+    }
+    // The brush comes back and the painting finish runs 0.5 s after.
+    ASSERT_TRUE(rt.runUntil([this] { return spa->nodes().colourList->isEnabled(); }, 3));
+  }
+
+  eng::HeadlessRuntime rt;
+  SaloonView* view = nullptr;
+  salon::SpaLevel* spa = nullptr;
+  HintReport hint;
+  int hintCount = 0;
+};
+
+}  // namespace salontest

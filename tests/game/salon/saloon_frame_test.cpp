@@ -1,0 +1,57 @@
+// The salon frame without a sub-level's play: what every sub-level has, and where the next button
+// leads from each of them.
+#include <gtest/gtest.h>
+
+#include "tests/game/salon/salon_fixture.h"
+
+namespace salontest {
+namespace {
+
+class SaloonFrameTest : public SalonFixture {};
+
+TEST_F(SaloonFrameTest, NextButtonLeadsThroughTheSubLevelsAndThenOutdoors) {
+  struct Case {
+    int from;
+    float firstUnlock;
+    int rsceneno;
+    int levelNo;
+  };
+  const Case cases[] = {{1, 0.75f, 2, 5}, {2, 2.75f, 3, 5}, {3, 0.75f, 4, 5}, {4, 1.75f, 1, 3}};
+  for (const Case& c : cases) {
+    LEVEL_NO = 5;
+    Enter(c.from);
+    // Built closed: the unlock pop-up exists at scale 0, every touch waits for the first unlock.
+    ASSERT_NE(view->unlockPopup, nullptr);
+    EXPECT_EQ(view->unlockPopup->opacity(), 255);
+    EXPECT_EQ(view->unlockPopup->scale(), 0.0f);
+    EXPECT_EQ(view->moreGamesButton->position(), SaloonView::kParking);
+    EXPECT_TRUE(view->touchLock);
+    rt.advance(c.firstUnlock - 0.1);
+    EXPECT_TRUE(view->touchLock) << c.from;
+    rt.advance(0.15);
+    EXPECT_FALSE(view->touchLock) << c.from;
+
+    view->ShowNextButton();
+    rt.advance(0.5);
+    rt.tap({960, 700});
+    rt.step();
+    EXPECT_TRUE(view->leaving) << c.from;
+    EXPECT_EQ(RSCENENO, c.rsceneno) << c.from;
+    EXPECT_EQ(LEVEL_NO, c.levelNo) << c.from;
+    // Once leaving, touches are claimed and ignored; AllTouchSet changes nothing.
+    view->AllTouchSet();
+    EXPECT_TRUE(view->touchLock);
+  }
+}
+
+TEST_F(SaloonFrameTest, LevelButtonPushesTheMoreGamesPopupAndTheSceneStays) {
+  Enter(1);
+  ASSERT_TRUE(WaitUnlocked());
+  rt.tap(WorldOf(view->levelButton));
+  rt.advance(0.3);
+  EXPECT_EQ(eng::Director::get().sceneStackDepth(), 2u);
+  EXPECT_EQ(view->levelButton->opacity(), 255);
+}
+
+}  // namespace
+}  // namespace salontest
