@@ -94,6 +94,8 @@ TEST_F(HandSpaTest, FullPlaythroughFollowingTheHints) {
   EXPECT_EQ(shownColour, 2);
   EXPECT_EQ(shownArt, 2);
   EXPECT_EQ(shownDirt, 0);
+  // Every image, sound and particle file the sub-level used is in the asset pack.
+  EXPECT_TRUE(missingAssets.empty()) << ::testing::PrintToString(missingAssets);
 
   // The next button arrives 2 s after the done press.
   EXPECT_EQ(view->nextButton->position(), SaloonView::kParking);
@@ -113,6 +115,7 @@ TEST_F(HandSpaTest, FullPlaythroughFollowingTheHints) {
 
 TEST_F(HandSpaTest, DimmedSlotCannotBeTakenOutOfOrder) {
   OpenPopup();
+  ASSERT_TRUE(WaitUnlocked());
   for (int slot : {2, 3}) {
     rt.touchDown(WorldOf(N().slots[slot]));
     rt.step();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -37,8 +38,14 @@ class SalonFixture : public ::testing::Test {
       hint = r;
       ++hintCount;
     });
+    eng::Files::setAssetObserver([this](const std::string& name, bool ok) {
+      if (!ok) missingAssets.push_back(name);
+    });
   }
-  void TearDown() override { Gen.setHintObserver({}); }
+  void TearDown() override {
+    Gen.setHintObserver({});
+    eng::Files::setAssetObserver({});
+  }
 
   void Enter(int subLevel) {
     RSCENENO = subLevel;
@@ -156,6 +163,7 @@ class SalonFixture : public ::testing::Test {
   salon::SpaLevel* spa = nullptr;
   HintReport hint;
   int hintCount = 0;
+  std::vector<std::string> missingAssets;  // every asset the scene asked for and did not get
 };
 
 }  // namespace salontest
