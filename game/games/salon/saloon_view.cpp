@@ -79,7 +79,7 @@ bool SaloonView::init() {
        [this](eng::Touch* t) { TouchMoved(t); }, [this](eng::Touch* t) { TouchEnded(t); }},
       scenekit::RewardListener::Keep);
   BuildFrame();
-  if (RSCENENO == 1) level_ = MakeHandSpa(*this);
+  if (RSCENENO == 1) AdoptLevel(MakeHandSpa(*this));
   if (level_) {
     level_->Build();
   } else {

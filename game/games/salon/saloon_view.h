@@ -121,6 +121,8 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   void BuildProgressBar();
   void BuildDimmer(int z);
   SalonLevel* level() const { return level_.get(); }
+  // Installs the sub-level the view hands its touches, hints and returns to.
+  void AdoptLevel(std::unique_ptr<SalonLevel> level) { level_ = std::move(level); }
 
  private:
   bool TouchBegan(eng::Touch* touch);

@@ -203,7 +203,7 @@ TEST_F(HandSpaTest, NailArtCanBePaintedAgain) {
   for (int nail = 0; nail < kNails; ++nail) EXPECT_EQ(Nail(nail, salon::kNailArt)->opacity(), 255);
 }
 
-TEST_F(HandSpaTest, TouchEndReturnsTheToolOncePerHold) {
+TEST_F(HandSpaTest, ReleasedToolReturnsOnceAndTheLockEndsHalfASecondLater) {
   OpenPopup();
   ASSERT_TRUE(WaitUnlocked());
   HoldAlongHint(Step(1).probeOffset, 4);

@@ -44,6 +44,47 @@ TEST_F(SaloonFrameTest, NextButtonLeadsThroughTheSubLevelsAndThenOutdoors) {
   }
 }
 
+// A sub-level that takes a tool on every touch and counts the returns the frame asks for.
+class HoldingLevel : public SalonLevel {
+ public:
+  using SalonLevel::SalonLevel;
+  void Build() override {}
+  float StartDelay() const override { return 0; }
+  void TouchBegan(Vec2) override { view_.touchLock = true; }
+  void MoveBack() override {
+    ++returns;
+    view_.ScheduleAllTouchSet(0.5f);
+  }
+  int returns = 0;
+};
+
+TEST_F(SaloonFrameTest, TouchEndReturnsAToolOncePerHold) {
+  Enter(2);
+  auto level = std::make_unique<HoldingLevel>(*view);
+  HoldingLevel* spy = level.get();
+  view->AdoptLevel(std::move(level));
+  ASSERT_TRUE(WaitUnlocked());
+
+  rt.tap({512, 400});
+  EXPECT_EQ(spy->returns, 1);
+  EXPECT_TRUE(view->returning);
+  // Another touch while the tool is on its way back: the lock holds, no second return.
+  rt.advance(0.2);
+  rt.tap({512, 400});
+  EXPECT_EQ(spy->returns, 1);
+  // AllTouchSet clears the lock and the returning flag; a touch end without the lock returns nothing.
+  ASSERT_TRUE(WaitUnlocked());
+  EXPECT_FALSE(view->returning);
+  view->touchLock = false;
+  rt.touchDown({100, 100});
+  view->touchLock = false;
+  rt.touchUp({100, 100});
+  EXPECT_EQ(spy->returns, 1);
+  // The next hold gets its own return.
+  rt.tap({512, 400});
+  EXPECT_EQ(spy->returns, 2);
+}
+
 TEST_F(SaloonFrameTest, LevelButtonPushesTheMoreGamesPopupAndTheSceneStays) {
   Enter(1);
   ASSERT_TRUE(WaitUnlocked());
