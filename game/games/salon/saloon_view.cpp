@@ -162,7 +162,10 @@ bool SaloonView::TouchBegan(eng::Touch* touch) {
   if (leaving) return true;
   eng::Vec2 world = touch->getLocation();
   eng::Vec2 p = convertToNodeSpace(world);
-  if (unlockPopup->opacity() != 255) return true;  // the open pop-up takes every touch
+  if (unlockPopup->opacity() != 255) {  // the open pop-up takes every touch
+    if (level_) level_->UnlockPopupTouched(p);
+    return true;
+  }
   if (scenekit::Hits(moreGamesButton, world)) {
     scenekit::TapMoreGames(moreGamesButton);
     return true;
@@ -237,6 +240,7 @@ void SaloonView::onUserEarnedReward() {
   char key[64];
   std::snprintf(key, sizeof key, "SaloonView_key_%d_%d", selectedCategory, pendingItem);
   eng::Settings::get().setInt(key, 1);
+  if (level_) level_->RewardEarned();
   Lumadex::removeLumaDexRewardListener();
   Lumadex::hideIconAd();
 }

@@ -36,6 +36,10 @@ class SalonLevel {
   virtual void ShowHint() {}
   virtual void DoneAction() {}
   virtual void PnlBtnTouched(eng::ui::Button* /*sender*/, eng::ui::TouchEventType /*type*/) {}
+  // A touch while the unlock pop-up is not closed (it takes every touch then).
+  virtual void UnlockPopupTouched(eng::Vec2 /*p*/) {}
+  // The host reported an earned reward for the pending item (after the frame stored it).
+  virtual void RewardEarned() {}
 
  protected:
   SaloonView& view_;
@@ -131,7 +135,6 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   void BackKey(int code);
   void BuildFrame();
   void BuildUnlockPopup();
-  void UnlockPopupTouched(eng::Vec2 p);
   bool LevelButtonTouched(eng::Vec2 p);
   bool NextButtonTouched(eng::Vec2 p);
   bool DoneButtonTouched(eng::Vec2 p);

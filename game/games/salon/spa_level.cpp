@@ -267,6 +267,11 @@ void SpaLevel::EndStep(const SpaStep& step) {
   view_.StopLoopSound();
   view_.BarLeave();
   StopToolFx(step);
+  if (step.reshowAtEnd)
+    for (auto& layers : n_.limbLayers) {
+      layers[step.reshowAtEnd]->setVisible(true);
+      layers[step.reshowAtEnd]->setOpacity(0);
+    }
   if (step.targets == Targets::Nails) {
     Gen.PlayCompPar(n_.popup, n_.limbs[0]->position(), true);
     Gen.PlayCompPar(n_.popup, n_.limbs[1]->position(), false);

@@ -87,6 +87,7 @@ struct SpaStep {
   eng::Vec2 restAt{};
   bool rotateBack = false;   // the tool turns back to 0 degrees on the way
   FollowUp follow{};
+  uint8_t reshowAtEnd = 0;   // limb layer shown again at opacity 0 on both limbs when the step ends
   HintFrom hint = HintFrom::Point;
   eng::Vec2 hintFrom{};
 };
