@@ -102,11 +102,11 @@ TEST_F(HandSpaTest, FullPlaythroughFollowingTheHints) {
   rt.advance(1.1);
   ASSERT_EQ(view->nextButton->position(), Vec2(960, 700));
   rt.advance(0.3);
-  rt.tap({960, 700});
-  rt.step();
+  rt.touchDown({960, 700});  // the scene is replaced on the next frame: look before it
   EXPECT_TRUE(view->leaving);
   EXPECT_EQ(RSCENENO, 2);
   EXPECT_EQ(LEVEL_NO, 5);
+  rt.touchUp({960, 700});
   rt.step();
   EXPECT_EQ(eng::Director::get().runningScene()->layerClassName(), "LoadingScreen");
   ASSERT_TRUE(rt.runUntil(
@@ -229,12 +229,10 @@ TEST_F(HandSpaTest, NextButtonIgnoredWhileAToolIsOnItsWay) {
   HoldAlongHint(Step(1).probeOffset, 4);
   ASSERT_TRUE(view->touchLock);
   rt.tap({960, 700});
-  rt.step();
   EXPECT_FALSE(view->leaving);
   EXPECT_EQ(RSCENENO, 1);
   ASSERT_TRUE(WaitUnlocked());
-  rt.tap({960, 700});
-  rt.step();
+  rt.touchDown({960, 700});
   EXPECT_TRUE(view->leaving);
   EXPECT_EQ(RSCENENO, 2);
 }

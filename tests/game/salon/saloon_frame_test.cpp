@@ -33,14 +33,15 @@ TEST_F(SaloonFrameTest, NextButtonLeadsThroughTheSubLevelsAndThenOutdoors) {
 
     view->ShowNextButton();
     rt.advance(0.5);
-    rt.tap({960, 700});
-    rt.step();
+    rt.touchDown({960, 700});  // the scene is replaced on the next frame: look before it
     EXPECT_TRUE(view->leaving) << c.from;
     EXPECT_EQ(RSCENENO, c.rsceneno) << c.from;
     EXPECT_EQ(LEVEL_NO, c.levelNo) << c.from;
     // Once leaving, touches are claimed and ignored; AllTouchSet changes nothing.
     view->AllTouchSet();
     EXPECT_TRUE(view->touchLock);
+    rt.touchUp({960, 700});
+    rt.step();
   }
 }
 
