@@ -5,6 +5,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
+#include "engine/platform/screenshot.h"
 #include "host/host_session.h"
 
 namespace host {
@@ -29,6 +30,11 @@ int runHeadless(const HostOptions& options) {
   std::printf("playday: %.2f s headless, %llu frames, scene %s\n", runtime.time(),
               static_cast<unsigned long long>(eng::Director::get().frameCount()),
               scene ? scene->layerClassName().c_str() : "none");
+  std::fflush(stdout);
+  if (!options.screenshot.empty()) {
+    SimulatedAds& ads = session->ads();
+    if (!eng::platform::saveScreenshot(options.screenshot, [&ads](eng::RenderQueue& q) { ads.draw(q); })) return 1;
+  }
   return 0;
 }
 

@@ -38,6 +38,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!value(out.assetDir)) return fail("--assets needs a folder");
     } else if (a == "--data-dir") {
       if (!value(out.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--screenshot") {
+      if (!value(out.screenshot)) return fail("--screenshot needs a file");
     } else if (a == "--module") {
       if (!value(out.modulePath)) return fail("--module needs a file");
     } else if (a == "--seed") {
@@ -70,6 +72,7 @@ std::string usage() {
          "  --window WxH       window size in pixels\n"
          "  --fullscreen       start full screen (F11 toggles)\n"
          "  --headless [SECS]  run without a window for SECS seconds of game time (default 10)\n"
+         "  --screenshot FILE  headless: write the last frame (with the host's overlays) as a PNG\n"
          "  --module FILE      game module (default: libplayday_game.so beside the program)\n";
 }
 

@@ -17,6 +17,7 @@ struct HostOptions {
   eng::platform::WindowOptions window;
   bool headless = false;
   double headlessSeconds = 10;
+  std::string screenshot;  // headless: the last frame as a PNG
   std::string modulePath;  // empty: libplayday_game.so beside the executable
   bool help = false;
 };

@@ -1,0 +1,226 @@
+#include "host/simulated_ads.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/director.h"
+#include "engine/core/headless.h"
+#include "engine/render/render_queue.h"
+#include "game/shell/host_bridge.h"
+#include "host/scripted_host.h"
+
+namespace {
+
+using eng::platform::TouchPhase;
+using host::SimulatedAds;
+
+int gLoaded = 0, gEarned = 0;
+void onLoaded(void*, void*) { ++gLoaded; }
+void onEarned(void*, void*) { ++gEarned; }
+
+host::EntryPoints countingEntries() {
+  host::EntryPoints e;
+  e.rewardLoaded = onLoaded;
+  e.userEarnedReward = onEarned;
+  return e;
+}
+
+class SimAds : public ::testing::Test {
+ protected:
+  explicit SimAds(bool noAds = false) : ads_(countingEntries(), noAds) {}
+  void SetUp() override {
+    gLoaded = gEarned = 0;
+    eng::Director::get().view().setDesignResolutionSize(1024, 768);
+    hostcall::install(&ads_);
+    ads_.setUrlLauncher([this](const std::string& url) { opened_.push_back(url); });
+  }
+  void TearDown() override { hostcall::install(nullptr); }
+
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) ads_.advance(1.0 / 60);
+  }
+  void tap(eng::Vec2 p) {
+    ads_.touch(TouchPhase::Began, p);
+    ads_.touch(TouchPhase::Ended, p);
+  }
+  void hold(eng::Vec2 p, double seconds) {
+    ads_.touch(TouchPhase::Began, p);
+    run(seconds);
+    ads_.touch(TouchPhase::Ended, p);
+  }
+  eng::Vec2 gateButton() const {
+    const eng::Rect b = host::ParentalGate::buttonRect({1024, 768});
+    return {b.midX(), b.midY()};
+  }
+
+  eng::HeadlessRuntime runtime_;
+  SimulatedAds ads_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(SimAds, AdsLoadAFewSecondsAfterStart) {
+  EXPECT_FALSE(Lumadex::isInterstitalADLoaded());
+  EXPECT_FALSE(Lumadex::isIconADLoaded());
+  EXPECT_EQ(Lumadex::getBannerHeight(), 0);
+  run(3.1);
+  EXPECT_TRUE(Lumadex::isInterstitalADLoaded());
+  EXPECT_EQ(Lumadex::getBannerHeight(), 0);
+  EXPECT_EQ(gLoaded, 0);
+  run(2.0);
+  EXPECT_EQ(Lumadex::getBannerHeight(), 90);
+  EXPECT_EQ(AdmobManager::GetBannerHeight(), 90);
+  EXPECT_EQ(gLoaded, 1);  // the reward-loaded entry point, once
+  run(10);
+  EXPECT_EQ(gLoaded, 1);
+}
+
+TEST_F(SimAds, InterstitialCardClosesItselfOrOnATapAndThenReloads) {
+  Lumadex::showInterstitialAds();
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);  // nothing loaded yet
+  run(3.1);
+  Lumadex::showInterstitialAds();
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::Interstitial);
+  EXPECT_FALSE(Lumadex::isInterstitalADLoaded());
+  EXPECT_TRUE(ads_.touch(TouchPhase::Began, {10, 10}));  // the card takes every touch
+  ads_.touch(TouchPhase::Cancelled, {10, 10});
+  run(1.9);
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::Interstitial);
+  run(0.2);
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+  run(3.1);
+  AdSponsor::AppOpenMethod();
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::AppOpen);
+  tap({500, 500});
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+  EXPECT_FALSE(ads_.touch(TouchPhase::Began, {500, 500}));  // back to the game
+}
+
+TEST_F(SimAds, RewardedVideoCountsDownToTheRewardOrIsSkipped) {
+  run(5.1);
+  Lumadex::showRewardAds();
+  ASSERT_EQ(ads_.card(), SimulatedAds::Card::Video);
+  tap({500, 500});  // not the skip button
+  run(4.9);
+  EXPECT_EQ(gEarned, 0);
+  run(0.2);
+  EXPECT_EQ(gEarned, 1);
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+
+  Lumadex::showRewardAds();
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);  // the next one is still loading
+  run(3.1);
+  EXPECT_EQ(gLoaded, 2);
+  Lumadex::showRewardAds();
+  run(1);
+  const eng::Rect skip = ads_.skipButton();
+  tap({skip.midX(), skip.midY()});
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+  run(6);
+  EXPECT_EQ(gEarned, 1);
+}
+
+TEST_F(SimAds, BannersAreHostStripsThatKeepTheirTouches) {
+  Lumadex::showBannerAdsTop();
+  EXPECT_FALSE(ads_.topBannerShown());
+  run(4.1);
+  EXPECT_TRUE(ads_.topBannerShown());
+  const eng::Rect top = ads_.topBannerRect();
+  EXPECT_FLOAT_EQ(top.maxY(), 768);
+  EXPECT_FLOAT_EQ(top.size.height, 90);  // 1:1 pixels here
+  EXPECT_TRUE(ads_.touch(TouchPhase::Began, {500, 740}));
+  EXPECT_TRUE(ads_.gate().isOpen());  // the advertiser's page waits behind the gate
+  ads_.touch(TouchPhase::Began, {2, 2});  // outside the gate's panel: closed
+  EXPECT_FALSE(ads_.gate().isOpen());
+  EXPECT_FALSE(ads_.touch(TouchPhase::Began, {500, 300}));
+  Lumadex::hideBannerAds();
+  EXPECT_FALSE(ads_.touch(TouchPhase::Began, {500, 740}));
+
+  Lumadex::showRectangleBanner(1);
+  EXPECT_TRUE(ads_.rectangleBannerShown());
+  Lumadex::hideRectangleBanner();
+  EXPECT_FALSE(ads_.rectangleBannerShown());
+
+  Lumadex::showIconAd(100, 700, 80, 80);
+  EXPECT_EQ(ads_.iconRect(), eng::Rect(60, 28, 80, 80));
+  EXPECT_NEAR(ads_.iconDesignRect().midY(), 700, 1e-3);
+  Lumadex::hideIconAd();
+  EXPECT_EQ(ads_.iconRect().size, eng::Size(0, 0));
+
+  eng::RenderQueue q;
+  Lumadex::showBannerAdsBottom();
+  ads_.draw(q);
+  EXPECT_FALSE(q.commands().empty());
+}
+
+TEST_F(SimAds, WhatLeavesTheGameWaitsForAGrownUpHoldingThreeSeconds) {
+  Lumadex::showMoreApps();
+  ASSERT_TRUE(ads_.gate().isOpen());
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+  hold(gateButton(), 2.0);
+  EXPECT_TRUE(ads_.gate().isOpen());
+  hold(gateButton(), 3.05);
+  EXPECT_FALSE(ads_.gate().isOpen());
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::MoreApps);
+  tap({10, 10});
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+
+  EXPECT_FALSE(ads_.openUrl("ftp://example.org/x"));
+  EXPECT_FALSE(ads_.openUrl("javascript:alert(1)"));
+  EXPECT_FALSE(ads_.gate().isOpen());
+  EXPECT_TRUE(ads_.openUrl("https://example.org/channel"));
+  EXPECT_TRUE(opened_.empty());
+  hold(gateButton(), 3.05);
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://example.org/channel"});
+
+  AdSponsor::RateGame();
+  EXPECT_TRUE(ads_.gate().isOpen());
+  tap({2, 2});
+  EXPECT_FALSE(ads_.gate().isOpen());
+  EXPECT_EQ(std::count(ads_.events().begin(), ads_.events().end(), "rating page opened"), 0);
+}
+
+TEST_F(SimAds, LogsAnalyticsSharingAndSpeechAndRefusesUnknownMethods) {
+  AdmobManager::FirebaseEvent("kva_start");
+  AdmobManager::ShareImage("/tmp/pic.png");
+  AdmobManager::TextToSpeech("Well done");
+  const auto& e = ads_.events();
+  EXPECT_NE(std::find(e.begin(), e.end(), "analytics event kva_start"), e.end());
+  EXPECT_NE(std::find(e.begin(), e.end(), "share image /tmp/pic.png"), e.end());
+  EXPECT_NE(std::find(e.begin(), e.end(), "speak \"Well done\""), e.end());
+  EXPECT_EQ(ads_.findStaticMethod(hostpaths::kLumadex, "moreApps", "(I)V"), 0u);
+  EXPECT_EQ(ads_.findStaticMethod("com/other/Class", "moreApps", "()V"), 0u);
+}
+
+class NoAds : public SimAds {
+ protected:
+  NoAds() : SimAds(true) {}
+};
+
+TEST_F(NoAds, NothingEverLoads) {
+  run(30);
+  EXPECT_FALSE(Lumadex::isInterstitalADLoaded());
+  EXPECT_FALSE(Lumadex::isIconADLoaded());
+  EXPECT_FALSE(Lumadex::isOverlayADLoaded());
+  EXPECT_EQ(Lumadex::getBannerHeight(), 0);
+  EXPECT_EQ(gLoaded, 0);
+  Lumadex::showInterstitialAds();
+  Lumadex::showRewardAds();
+  Lumadex::showBannerAdsTop();
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+  EXPECT_FALSE(ads_.topBannerShown());
+}
+
+TEST(ScriptedHostTest, RecordsCallsAndAnswersByTheMethodsReturnType) {
+  host::ScriptedHost h;
+  const auto text = h.findStaticMethod("a/B", "q", "()Ljava/lang/String;");
+  const auto num = h.findStaticMethod("a/B", "n", "()I");
+  EXPECT_EQ(h.callStatic(text, {}), hostcall::Value::ofText(""));
+  EXPECT_EQ(h.callStatic(num, {hostcall::Value::ofInt(3)}), hostcall::Value::ofInt(0));
+  h.answerText("q", "YES");
+  EXPECT_EQ(h.callStatic(text, {}), hostcall::Value::ofText("YES"));
+  ASSERT_EQ(h.calls().size(), 3u);
+  EXPECT_EQ(h.calls()[1].args, hostcall::Args{hostcall::Value::ofInt(3)});
+  h.removeMethod("q");
+  EXPECT_EQ(h.findStaticMethod("a/B", "q", "()Ljava/lang/String;"), 0u);
+}
+
+}  // namespace
