@@ -290,7 +290,7 @@ void pBand(Ctx& k) {  // a floor or ground strip with tiles that move with the f
   for (int i = 0; i < n; ++i) {
     float hue = float(i) / n + k.phase();
     k.c.fill(box(k.x((i + 0.5f) / n), k.y(0.5f), k.x(0.4f / n), k.y(0.3f), k.m(0.05f)),
-             Colour::hsv(hue, 0.5f, 1).withAlpha(k.arg > 0 ? 0.7f : 0.25f));
+             Colour::hsv(hue, 0.5f, 1).withAlpha(k.arg > 0 ? 0.5f : 0.25f));
   }
 }
 void pShadow(Ctx& k) { k.c.fill(ellipse(k.x(0.5f), k.y(0.5f), k.x(0.48f), k.y(0.42f)), Colour{0, 0, 0, 0.3f}); }
@@ -465,6 +465,11 @@ void pFruit(Ctx& k) {  // round fruit with a leaf and a shine
   k.c.fill(ellipse(k.x(0.62f), k.y(0.1f), k.x(0.14f), k.y(0.07f)), Colour::hex("3c9a40"));
   k.c.fill(capsule(k.x(0.5f), k.y(0.16f), k.x(0.52f), k.y(0.03f), k.m(0.025f)), Colour::hex("6a4a20"));
   k.c.fill(ellipse(k.x(0.33f), k.y(0.38f), k.x(0.1f), k.y(0.07f)), kWhite.withAlpha(0.55f));
+  // Eating frames: each later frame has one more bite out of it, round the right side.
+  for (int b = 1; b < k.arg; ++b) {
+    float a = -1.2f + 0.45f * b;
+    k.c.erase(circle(k.x(0.5f) + std::cos(a) * k.x(0.5f), k.y(0.55f) + std::sin(a) * k.y(0.45f), k.m(0.2f)));
+  }
 }
 void pHalf(Ctx& k) {  // cut fruit: flesh with rind and seeds; argument = cut stage (fewer pieces)
   Shape s = ellipse(k.x(0.5f), k.y(0.5f), k.x(0.46f), k.y(0.44f));
@@ -578,7 +583,7 @@ void pLight(Ctx& k) {  // a glow whose brightness steps with the frame
   }
 }
 void pBeam(Ctx& k) {  // a light cone from the top
-  k.c.fillGradient(polygon({{k.x(0.4f), 0}, {k.x(0.6f), 0}, {k.W, k.H}, {0, k.H}}), k.col.withAlpha(0.7f), k.col.withAlpha(0.1f));
+  k.c.fillGradient(polygon({{k.x(0.4f), 0}, {k.x(0.6f), 0}, {k.W, k.H}, {0, k.H}}), k.col.withAlpha(0.45f), k.col.withAlpha(0.03f));
 }
 void pLobster(Ctx& k) {
   Shape body = ellipse(k.x(0.5f), k.y(0.58f), k.x(0.28f), k.y(0.3f));
