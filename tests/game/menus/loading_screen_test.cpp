@@ -124,3 +124,25 @@ TEST_F(LoadingScreenTest, IgnoresTheBackKeyAndTapsOffTheChannelIcon) {
 
 }  // namespace
 }  // namespace menutest
+
+namespace menutest {
+namespace {
+
+class LoadingScreenPhone : public MenuTest {};
+
+TEST_F(LoadingScreenPhone, NarrowsHorizontallyEvenInPortrait) {
+  eng::Director::get().view().setFrameSize({768, 1024});
+  WinSize = {768, 1024};
+  iPhone5 = true;
+  host.setIconLoaded(true);
+  LEVEL_NO = 2;
+  run(LoadingScreen::createScene());
+  auto* screen = layer<LoadingScreen>();
+  EXPECT_FLOAT_EQ(screen->scaleX(), 0.8f);
+  EXPECT_FLOAT_EQ(screen->scaleY(), 1.0f);
+  EXPECT_EQ(find("AdIConPop.png")->position(), eng::Vec2(-44, 400 + 120));
+  EXPECT_FLOAT_EQ(StoreiconadY, 410 + 120);
+}
+
+}  // namespace
+}  // namespace menutest
