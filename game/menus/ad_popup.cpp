@@ -60,8 +60,10 @@ bool Ad_Popup::init() {
 
   const bool landscape = scenekit::IsLandscape();
   Sprite* made[kElementCount] = {};
-  for (int i = 0; i < kElementCount; ++i)
-    made[i] = Gen.GetSprite(this, 1.0f, kElements[i].image, landscape ? kElements[i].landscape : kElements[i].portrait);
+  for (int i = 0; i < kElementCount; ++i) {
+    const PopupElement& e = kElements[i];
+    made[i] = Gen.GetSprite(this, 1.0f, e.image, landscape ? e.landscape : e.portrait);
+  }
   background = made[kBackground];
   yesButton = made[kYes];
   noButton = made[kNo];

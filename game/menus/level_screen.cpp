@@ -22,10 +22,11 @@ constexpr int kHomeReady = 255;
 constexpr double kUnlockDelay = 0.75;
 constexpr double kLeaveDelay = 0.5;
 
-// Dress-up and dance are entered from here; the others pass through the sub-level selection.
-std::unique_ptr<Scene> DirectScene(int levelNo) {
-  return levelNo == 1 ? DressUp::createScene() : DanceView::createScene();
-}
+// The activities entered from here; the others pass through the sub-level selection.
+constexpr menus::SceneRoute kDirectScenes[] = {
+    {1, &DressUp::createScene},
+    {6, &DanceView::createScene},
+};
 
 }  // namespace
 
@@ -94,14 +95,13 @@ void LevelScreen::chooseActivity(int index) {
   PlayEffect("Tap Button.mp3");
   scenekit::RunPressBounce(button);
   Gen.PlayCompPar(this, button->position(), false);
-  const int levelNo = a.levelNo;
-  const bool viaSubLevels = a.hasSubLevels;
-  background->runAction(act::seq(act::delay(kLeaveDelay), act::call([levelNo, viaSubLevels] {
-    if (viaSubLevels) {
+  const menus::SceneFactory direct = menus::RouteOf(kDirectScenes, a.levelNo);
+  background->runAction(act::seq(act::delay(kLeaveDelay), act::call([direct] {
+    if (!direct) {
       Director::get().replaceScene(SubLevelScreen::createScene(), 0);
       return;
     }
     Lumadex::showInterstitialAds();
-    menus::EnterMiniGame(DirectScene(levelNo));
+    menus::EnterMiniGame(direct());
   })));
 }

@@ -23,23 +23,12 @@ namespace {
 constexpr double kLoadingSeconds = 4.0;
 constexpr double kPurgeDelay = 1.0;
 
-using SceneFactory = std::unique_ptr<Scene> (*)();
-struct Destination {
-  int levelNo;
-  SceneFactory create;
-};
 // LEVEL_NO 1 has no row: dress-up is never entered from here.
-constexpr Destination kDestinations[] = {
+constexpr menus::SceneRoute kDestinations[] = {
     {0, &MainScreen::createScene},  {2, &FoodDish::createScene},  {3, &ActivityView::createScene},
     {4, &MedicalView::createScene}, {5, &SaloonView::createScene}, {6, &DanceView::createScene},
     {7, &LevelScreen::createScene},
 };
-
-SceneFactory DestinationOf(int levelNo) {
-  for (const Destination& d : kDestinations)
-    if (d.levelNo == levelNo) return d.create;
-  return nullptr;
-}
 
 // The text and dots differ on the way back to the main screen.
 bool ToMainScreen() { return LEVEL_NO == 0; }
@@ -78,8 +67,10 @@ bool LoadingScreen::init() {
 
 void LoadingScreen::addDots() {
   const float firstX = ToMainScreen() ? 625 : 685;
-  for (size_t i = 0; i < dots.size(); ++i)
-    dots[i] = Gen.GetSprite(this, 1.0f, "TQD_200621_LoadingDot.png", {firstX + 25.0f * static_cast<float>(i), 190});
+  for (size_t i = 0; i < dots.size(); ++i) {
+    const float x = firstX + 25.0f * static_cast<float>(i);
+    dots[i] = Gen.GetSprite(this, 1.0f, "TQD_200621_LoadingDot.png", {x, 190});
+  }
   auto show = [](Sprite* d) { return act::call([d] { d->setVisible(true); }); };
   Sprite* d1 = dots[0];
   Sprite* d2 = dots[1];
@@ -95,7 +86,8 @@ void LoadingScreen::ReplaceScreen(float) {
   Lumadex::hideRectangleBanner();
   Lumadex::showBannerAdsTop();
   Lumadex::removeLumaDexRewardListener();
-  if (SceneFactory create = DestinationOf(LEVEL_NO)) Director::get().replaceScene(create(), 0);
+  if (menus::SceneFactory create = menus::RouteOf(kDestinations, LEVEL_NO))
+    Director::get().replaceScene(create(), 0);
 }
 
 bool LoadingScreen::onTouchBegan(Touch* touch) {

@@ -82,7 +82,8 @@ Sprite* AddRisingButton(Node* parent, const RisingButton& b) {
   shadow->runAction(act::seq(act::delay(b.shadowDelay), act::fadeIn(0.25)));
   ActionPtr rise = act::backOut(act::moveBy(0.7, {0, kRise}));
   if (b.spins) rise = act::together(std::move(rise), act::rotateBy(0.7, 360));
-  button->runAction(act::seq(act::delay(b.riseDelay), std::move(rise), act::call([button] { button->setOpacity(kReady); }),
+  button->runAction(act::seq(act::delay(b.riseDelay), std::move(rise),
+                             act::call([button] { button->setOpacity(kReady); }),
                              act::repeatForever(IdleAction(b.idle))));
   return button;
 }

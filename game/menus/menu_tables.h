@@ -2,27 +2,46 @@
 // The menu screens' layout and routing data, in one place so that the screens only walk it.
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <span>
 
 #include "engine/core/math.h"
 
+namespace eng {
+class Scene;
+}
+
 namespace menus {
+
+// ---- where a LEVEL_NO leads ----
+
+using SceneFactory = std::unique_ptr<eng::Scene> (*)();
+struct SceneRoute {
+  int levelNo;
+  SceneFactory create;
+};
+// The factory of the route for the value, or null when the table has none.
+constexpr SceneFactory RouteOf(std::span<const SceneRoute> routes, int levelNo) {
+  for (const SceneRoute& r : routes)
+    if (r.levelNo == levelNo) return r.create;
+  return nullptr;
+}
 
 // ---- activity selection ----
 
 struct ActivityButton {
   int levelNo;
   eng::Vec2 place;
-  bool hasSubLevels;  // false: the activity's scene is entered straight from the selection
 };
 
 // Scene order of the buttons (hit tests run in this order); the grid reads 1 5 3 / 4 6 2.
 inline constexpr std::array<ActivityButton, 6> kActivityButtons{{
-    {1, {262, 485}, false},  // dress-up
-    {2, {762, 150}, true},   // cooking
-    {3, {762, 485}, true},   // outdoor activity
-    {4, {262, 150}, true},   // doctor
-    {5, {512, 485}, true},   // salon
-    {6, {512, 150}, false},  // dance
+    {1, {262, 485}},  // dress-up
+    {2, {762, 150}},  // cooking
+    {3, {762, 485}},  // outdoor activity
+    {4, {262, 150}},  // doctor
+    {5, {512, 485}},  // salon
+    {6, {512, 150}},  // dance
 }};
 
 // ---- sub-level selection ----

@@ -23,23 +23,12 @@ constexpr int kBackReady = 255;
 constexpr double kUnlockDelay = 0.75;
 constexpr double kLeaveDelay = 0.5;
 
-using SceneFactory = std::unique_ptr<Scene> (*)();
-struct ActivityScene {
-  int levelNo;
-  SceneFactory create;
-};
-constexpr ActivityScene kActivityScenes[] = {
+constexpr menus::SceneRoute kActivityScenes[] = {
     {2, &FoodDish::createScene},
     {3, &ActivityView::createScene},
     {4, &MedicalView::createScene},
     {5, &SaloonView::createScene},
 };
-
-SceneFactory ActivitySceneOf(int levelNo) {
-  for (const ActivityScene& s : kActivityScenes)
-    if (s.levelNo == levelNo) return s.create;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -113,6 +102,7 @@ void SubLevelScreen::chooseSubLevel(int subLevel) {
   RSCENENO = subLevel;
   PlayEffect("Tap Button.mp3");
   background->runAction(act::seq(act::delay(kLeaveDelay), act::call([] {
-    if (SceneFactory create = ActivitySceneOf(LEVEL_NO)) menus::EnterMiniGame(create());
+    if (menus::SceneFactory create = menus::RouteOf(kActivityScenes, LEVEL_NO))
+      menus::EnterMiniGame(create());
   })));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A headless world for the menu tests: the scripted host, an audio backend that records what the scenes do with sound, a fresh
-// settings folder and the globals at their start values.
+// A headless world for the menu tests: the scripted host, an audio backend that records what the
+// scenes do with sound, a fresh settings folder and the globals at their start values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
