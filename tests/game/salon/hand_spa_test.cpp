@@ -203,6 +203,51 @@ TEST_F(HandSpaTest, NailArtCanBePaintedAgain) {
   for (int nail = 0; nail < kNails; ++nail) EXPECT_EQ(Nail(nail, salon::kNailArt)->opacity(), 255);
 }
 
+TEST_F(HandSpaTest, ClipperIsPlacedOnlyOnTheFirstNailAndThenWalksItself) {
+  PlayUpTo(6);
+  ASSERT_TRUE(WaitUnlocked());
+  const salon::SpaStep& place = Step(7);
+  rt.touchDown(hint.worldPoints.at(0));
+  rt.step();
+  ASSERT_TRUE(view->held[7]);
+  Rub(WorldOf(N().nailPoints[4]) - place.probeOffset, 5);
+  EXPECT_FALSE(view->done[7]) << "nail 5 does not take the clipper";
+  Rub(WorldOf(N().nailPoints[0]) - place.probeOffset, 1);
+  EXPECT_TRUE(view->done[7]);
+  rt.touchUp({0, 0});
+  ASSERT_TRUE(WaitUnlocked());
+  // Each tap clips the nail the clipper sits at and sends it to the next one.
+  eng::Sprite* clipper = Tool(salon::hand::kClipper);
+  EXPECT_EQ(clipper->position(), salon::hand::kConstants.clipperPlacedAt);
+  rt.tap(clipper->position());
+  EXPECT_FALSE(Nail(0, salon::kLongNail)->isVisible());
+  EXPECT_TRUE(Nail(1, salon::kLongNail)->isVisible());
+  ASSERT_TRUE(WaitUnlocked());
+  eng::Vec2 second = N().nailPoints[1]->position();
+  EXPECT_EQ(clipper->position(), eng::Vec2(second.x + 10, second.y - 125));
+  EXPECT_EQ(view->stepCounter, 2);
+}
+
+TEST_F(HandSpaTest, OnlyNailArtPaintedShowsTheArtAndNoPlainColourOnTheSmallHands) {
+  PlayUpTo(8);
+  TapColour(6);
+  PaintAll();
+  ASSERT_TRUE(rt.runUntil([&] { return view->doneButton->scale() > 0.9f; }, 3));
+  rt.tap(WorldOf(view->doneButton));
+  rt.advance(0.6);
+  int colour = 0, art = 0;
+  for (const auto& c : view->children()) {
+    if (c->imageFile() != "TQD_200621_V51PnlHand.png") continue;
+    for (const auto& overlay : c->children()) {
+      colour += overlay->isVisible() && overlay->imageFile().rfind("TQD_200621_V51PnlNailClr", 0) == 0;
+      art += overlay->isVisible() && overlay->imageFile() == "TQD_200621_V51PnlNailArt.png";
+    }
+  }
+  EXPECT_EQ(colour, 0);
+  EXPECT_EQ(art, 2);
+  EXPECT_TRUE(missingAssets.empty()) << ::testing::PrintToString(missingAssets);
+}
+
 TEST_F(HandSpaTest, ReleasedToolReturnsOnceAndTheLockEndsHalfASecondLater) {
   OpenPopup();
   ASSERT_TRUE(WaitUnlocked());
