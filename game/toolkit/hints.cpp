@@ -76,21 +76,21 @@ eng::ActionPtr actionOf(const HintLook& look, const std::vector<Vec2>& points, f
 // fingertip sits on the hinted point, tagged, then its action.
 eng::Sprite* startHint(const HintObserver& observer, eng::Node* parent, Hint hint, int tag, std::vector<Vec2> points,
                        float delay) {
-    const HintLook& look = lookOf(hint);
-    eng::Sprite* s = parent->addChild(eng::Sprite::create(look.image), kHintZ);
-    s->setScale(1.0f);
-    s->setPosition(kParkPosition);
-    s->setAnchorPoint(look.anchor);
-    s->setTag(tag);
-    if (hint == Hint::Arrow) s->setOpacity(0);
-    s->stopAllActions();
-    s->runAction(actionOf(look, points, delay));
-    if (observer) {
-      HintReport r{look.kind, tag, {}, look.usesDelay ? delay : 0.0f, parent};
-      for (Vec2 p : points) r.worldPoints.push_back(parent->convertToWorldSpace(p));
-      observer(r);
-    }
-    return s;
+  const HintLook& look = lookOf(hint);
+  eng::Sprite* s = parent->addChild(eng::Sprite::create(look.image), kHintZ);
+  s->setScale(1.0f);
+  s->setPosition(kParkPosition);
+  s->setAnchorPoint(look.anchor);
+  s->setTag(tag);
+  if (hint == Hint::Arrow) s->setOpacity(0);
+  s->stopAllActions();
+  s->runAction(actionOf(look, points, delay));
+  if (observer) {
+    HintReport r{look.kind, tag, {}, look.usesDelay ? delay : 0.0f, parent};
+    for (Vec2 p : points) r.worldPoints.push_back(parent->convertToWorldSpace(p));
+    observer(r);
+  }
+  return s;
 }
 }  // namespace
 
