@@ -19,6 +19,8 @@ constexpr float kPhoneScale = 0.8f;
 constexpr const char* kButtonSound = "Other button.mp3";
 constexpr int kReady = 255;
 constexpr int kBusy = 254;
+// Tag of the next button's pulse, so that showing it again does not stack a second pulse.
+constexpr int kNextPulseTag = 0x4e58;
 }  // namespace
 
 // ---- common head ----
@@ -167,7 +169,10 @@ void ShowNextButton(eng::Node* next, double delaySeconds, bool landscape) {
   auto appear = [next, landscape] {
     next->setPosition(NextButtonPlace(landscape));
     next->setOpacity(kReady);
-    next->runAction(eng::act::repeatForever(PressBounce()));
+    next->stopActionByTag(kNextPulseTag);
+    eng::ActionPtr pulse = eng::act::repeatForever(PressBounce());
+    pulse->setTag(kNextPulseTag);
+    next->runAction(std::move(pulse));
   };
   if (delaySeconds <= 0) {
     appear();

@@ -137,6 +137,9 @@ TEST_F(SceneKit, NextButtonWaitsParkedThenTakesItsPlaceAndPulses) {
   // The press bounce repeats: 0.7 s a round.
   runtime_.advance(0.7 * 3);
   EXPECT_LT(next->scale(), 1.0f);
+  // Shown again (a dish served twice): still one pulse.
+  scenekit::ShowNextButton(next, 0);
+  EXPECT_EQ(next->numberOfRunningActions(), 1);
 
   ToolPosI5 = 120;
   EXPECT_EQ(scenekit::NextButtonPlace(false), eng::Vec2(700, 1080));
