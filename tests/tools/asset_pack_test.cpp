@@ -132,20 +132,39 @@ TEST(AssetManifest, SizesTheGameReliesOn) {
 }
 
 TEST(AssetManifest, CloseUpHitAreasMeetTheProbeOnTheHintPath) {
-  // Hand spa: the hint drags from slot 1 (pop-up (785, 410), pop-up at (512, 325)) to hand 1 at
-  // (273, 373); soap's probe rides at (-105, +135) from the finger. The hand's hit area, centred
-  // on the hand, must reach the probe somewhere on that path.
+  // The spa close-ups: a hint drags the finger from a slot of the pop-up (at (512, 325)) to a limb
+  // in the pop-up; the tool's probe rides at an offset from the finger. Each limb's hit area, a
+  // scene sprite at its own place, must reach the probe somewhere along that path.
+  struct Case {
+    const char* hitArea;
+    float hitX, hitY;      // the hit area's place in the scene
+    float slotX, slotY;    // the slot, in the pop-up
+    float limbX, limbY;    // the hint's end, in the pop-up
+    float probeX, probeY;  // probe offset from the finger
+  };
+  const Case cases[] = {
+      {"TQD_200621_V51HandD.png", 273, 373, 785, 410, 200, 275, -105, 135},  // hand, soap
+      {"TQD_200621_V51HandD.png", 273, 373, 785, 265, 200, 275, -170, 50},   // hand, shower
+      {"TQD_200621_V51HandD.png", 273, 373, 785, 120, 200, 275, 0, 0},       // hand, towel
+      {"TQD_200621_V53LegD.png", 542, 355, 785, 410, 464, 286, 0, 0},        // leg, sponge
+      {"TQD_200621_V53LegD.png", 542, 355, 785, 265, 464, 286, -170, 50},    // leg, shower
+      {"TQD_200621_V53LegD.png", 542, 355, 785, 410, 464, 286, -105, 135},   // leg, cream
+  };
   auto byName = manifestByName();
-  const Entry& hit = byName["TQD_200621_V51HandD.png"];
   const Entry& pop = byName["TQD_200621_V51HandPop.png"];
-  float fromX = 512 - pop.width / 2.0f + 785 - 105, fromY = 325 - pop.height / 2.0f + 410 + 135;
-  float toX = 273 - 105, toY = 373 + 135;
-  bool met = false;
-  for (int i = 0; i <= 100 && !met; ++i) {
-    float x = fromX + (toX - fromX) * i / 100, y = fromY + (toY - fromY) * i / 100;
-    met = std::abs(x - 273) < (hit.width + 40) / 2.0f && std::abs(y - 373) < (hit.height + 40) / 2.0f;
+  float originX = 512 - pop.width / 2.0f, originY = 325 - pop.height / 2.0f;
+  const float probeHalf = byName["CloseNormal.png"].width / 2.0f;
+  for (const Case& c : cases) {
+    const Entry& hit = byName[c.hitArea];
+    float fromX = originX + c.slotX + c.probeX, fromY = originY + c.slotY + c.probeY;
+    float toX = originX + c.limbX + c.probeX, toY = originY + c.limbY + c.probeY;
+    bool met = false;
+    for (int i = 0; i <= 100 && !met; ++i) {
+      float x = fromX + (toX - fromX) * i / 100, y = fromY + (toY - fromY) * i / 100;
+      met = std::abs(x - c.hitX) < hit.width / 2.0f + probeHalf && std::abs(y - c.hitY) < hit.height / 2.0f + probeHalf;
+    }
+    EXPECT_TRUE(met) << c.hitArea << " with probe offset (" << c.probeX << ", " << c.probeY << ")";
   }
-  EXPECT_TRUE(met);
 }
 
 TEST_F(AssetPack, ImagesLoadWithTheirManifestSize) {
