@@ -29,6 +29,7 @@ struct TourCase {
   int dish;
   int nextSceneNo;
   int nextLevel;
+  const char* after;  // the scene the loading screen builds
 };
 class NextButtonTour : public FoodDishTest, public ::testing::WithParamInterface<TourCase> {};
 
@@ -38,11 +39,13 @@ TEST_P(NextButtonTour, LeadsThroughTheLoadingScreen) {
   rt.tap(NextUp());
   EXPECT_EQ(RSCENENO, c.nextSceneNo);
   EXPECT_EQ(LEVEL_NO, c.nextLevel);
-  EXPECT_NE(Running(), "FoodDish") << "the scene was not replaced";
+  EXPECT_EQ(Running(), "LoadingScreen");
+  EXPECT_TRUE(rt.runUntil([&] { return Running() == c.after; }, 10)) << "still on " << Running();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dishes, NextButtonTour,
-                         ::testing::Values(TourCase{1, 2, 2}, TourCase{3, 4, 2}, TourCase{6, 1, 7}));
+                         ::testing::Values(TourCase{1, 2, 2, "FoodDish"}, TourCase{3, 4, 2, "FoodDish"},
+                                           TourCase{6, 1, 7, "LevelScreen"}));
 
 TEST_F(FoodDishTest, SecondPressIsIgnoredAndPendingCallbacksStayQuiet) {
   Open(1);
