@@ -26,6 +26,7 @@ TEST_F(SaloonFrameTest, NextButtonLeadsThroughTheSubLevelsAndThenOutdoors) {
     EXPECT_EQ(view->unlockPopup->scale(), 0.0f);
     EXPECT_GE(view->moreGamesButton->positionX(), SaloonView::kParking.x);  // parked (it still hops)
     EXPECT_TRUE(view->touchLock);
+    EXPECT_TRUE(missingAssets.empty()) << c.from << ": " << ::testing::PrintToString(missingAssets);
     rt.advance(c.firstUnlock - 0.1);
     EXPECT_TRUE(view->touchLock) << c.from;
     rt.advance(0.15);
