@@ -187,6 +187,36 @@ TEST_F(MilkshakeTest, NextButtonAppearsTwoSecondsAfterTheFirstServing) {
   EXPECT_EQ(next->opacity(), 255);
 }
 
+// On the phone layout the layer is narrowed and the tools move by ToolPosI5; a serving still
+// plays through by following the hints on screen.
+class PhoneLayoutTest : public CookingFixture {
+ protected:
+  void SetUp() override {
+    CookingFixture::SetUp();
+    iPhone5 = true;
+    Open(1);
+  }
+  void TearDown() override {
+    iPhone5 = false;
+    ToolPosI5 = BtnPosI5 = 0;
+    CookingFixture::TearDown();
+  }
+};
+
+TEST_F(PhoneLayoutTest, AServingPlaysThroughFollowingTheHints) {
+  EXPECT_EQ(ToolPosI5, 120);
+  EXPECT_FLOAT_EQ(scene->scaleX(), 0.8f);
+  for (int turn = 0; turn < 19; ++turn) {
+    ASSERT_TRUE(AwaitTurn()) << "stuck at step " << scene->NextStep();
+    ASSERT_TRUE(hint.has_value()) << "no hint at step " << scene->NextStep();
+    Follow(*hint);
+  }
+  EXPECT_TRUE(rt.runUntil([&] { return CountChildrenShowing("PC_Particle") == 3; }, 10));
+  EXPECT_TRUE(AwaitTurn());
+  EXPECT_EQ(scene->tally, 2);
+  EXPECT_EQ(scene->NextStep(), 0);
+}
+
 // A tool released short of its target flies home in 0.5 s, and the same hint is back 0.5 s after
 // the release.
 struct ReleaseCase {
