@@ -684,8 +684,9 @@ void pTool(Ctx& k) {  // a generic tool: a rounded tag with a handle knob
   shaded(k, s, k.col);
   k.c.fill(circle(k.x(0.5f), k.y(0.18f), k.m(0.06f)), kWhite.withAlpha(0.8f));
 }
-void pBox(Ctx& k) {
+void pBox(Ctx& k) {  // a box; with argument 2 seen from its open side (a frame round its hollow)
   Shape s = box(k.x(0.5f), k.y(0.55f), k.x(0.46f), k.y(0.42f), k.m(0.05f));
+  if (k.arg == 2) s = subtract(s, box(k.x(0.5f), k.y(0.55f), k.x(0.36f), k.y(0.32f), k.m(0.03f)));
   shaded(k, s, k.col);
   k.c.fill(box(k.x(0.5f), k.y(0.18f), k.x(0.46f), k.y(0.06f)), k.col.darker(0.2f));
 }
@@ -924,6 +925,11 @@ void pClipper(Ctx& k) {  // a nail clipper lying sideways; its jaws close on the
   k.c.fill(circle(k.x(0.85f), k.y(0.5f), k.m(0.1f)), k.col);
 }
 
+void pTweezers(Ctx& k) {  // two arms meeting at the top, tips apart at the bottom
+  for (float s : {-1.0f, 1.0f})
+    shaded(k, polygon({{k.x(0.5f), k.y(0.02f)}, {k.x(0.5f + s * 0.2f), k.y(0.05f)}, {k.x(0.5f + s * 0.38f), k.y(0.97f)}, {k.x(0.5f + s * 0.2f), k.y(0.97f)}}), k.col);
+}
+
 using PaintFn = void (*)(Ctx&);
 struct Painter {
   const char* name;
@@ -983,6 +989,7 @@ const Painter kPainters[] = {
     {"sea", pSea, LabelPlace::None},              {"terrace", pTerrace, LabelPlace::Top},
     {"countertop", pCountertop, LabelPlace::None}, {"treeside", pTreeSide, LabelPlace::None},
     {"pipe", pPipe, LabelPlace::Centre},          {"clipper", pClipper, LabelPlace::None},
+    {"tweezers", pTweezers, LabelPlace::None},
 };
 
 const Painter* findPainter(const std::string& name) {
