@@ -19,22 +19,22 @@ struct Effect {
   float posVarX, posVarY, startSize, startSizeVar, endSize;
   float startAlpha, endAlpha, colourVar;
   int blendDst;  // 771 ordinary alpha, 1 additive
-  float maxRadius, rotatePerSecond;
+  float birthRadius, deathRadius, rotatePerSecond;  // radius mode
 };
 
 // Gravity-mode effects point their emission the way the effect travels (pours fall, bubbles rise);
 // bursts are radius-mode rings.
 const Effect kEffects[] = {
-    {"burst", "star", 120, 0.3f, 1.0f, 0.3f, 1, 0, 360, 0, 0, 0, 0, 10, 10, 36, 10, 8, 1, 0, 0.4f, 1, 220, 180},
-    {"confetti", "confetti", 200, 1.5f, 2.5f, 0.5f, 0, 90, 60, 420, 120, 0, -400, 200, 20, 18, 6, 14, 1, 0.6f, 0.5f, 771, 0, 0},
-    {"sparkle", "star", 60, -1, 0.8f, 0.3f, 0, 90, 180, 40, 20, 0, 0, 40, 40, 20, 8, 2, 1, 0, 0.3f, 1, 0, 0},
-    {"pour-milk", "drop", 150, -1, 0.9f, 0.1f, 0, 270, 6, 60, 10, 0, -600, 6, 2, 22, 4, 16, 1, 0.8f, 0.05f, 771, 0, 0},
-    {"pour-water", "drop", 150, -1, 0.8f, 0.1f, 0, 270, 10, 80, 20, 0, -500, 8, 2, 16, 4, 10, 0.9f, 0.3f, 0.1f, 771, 0, 0},
-    {"pour-sauce", "drop", 80, -1, 0.7f, 0.1f, 0, 270, 4, 120, 10, 0, -400, 3, 2, 14, 3, 12, 1, 1, 0.05f, 771, 0, 0},
-    {"bubbles", "bubble", 60, -1, 1.6f, 0.5f, 0, 90, 40, 60, 20, 0, 30, 40, 20, 26, 12, 34, 0.9f, 0, 0.1f, 771, 0, 0},
-    {"sand", "soft", 120, -1, 0.9f, 0.2f, 0, 270, 25, 90, 30, 0, -500, 10, 4, 10, 4, 8, 1, 0.6f, 0.1f, 771, 0, 0},
-    {"spray", "soft", 120, -1, 0.6f, 0.2f, 0, 0, 15, 260, 60, 0, -50, 4, 4, 12, 4, 30, 0.8f, 0, 0.1f, 1, 0, 0},
-    {"puff", "soft", 80, 0.4f, 1.2f, 0.3f, 0, 90, 180, 120, 40, 0, -60, 40, 20, 30, 10, 60, 0.8f, 0, 0.1f, 771, 0, 0},
+    {"burst", "star", 120, 0.3f, 1.0f, 0.3f, 1, 0, 360, 0, 0, 0, 0, 10, 10, 36, 10, 8, 1, 0, 0.4f, 1, 10, 240, 180},
+    {"confetti", "confetti", 200, 1.5f, 2.5f, 0.5f, 0, 90, 60, 420, 120, 0, -400, 200, 20, 18, 6, 14, 1, 0.6f, 0.5f, 771, 0, 0, 0},
+    {"sparkle", "star", 60, -1, 0.8f, 0.3f, 0, 90, 180, 40, 20, 0, 0, 40, 40, 20, 8, 2, 1, 0, 0.3f, 1, 0, 0, 0},
+    {"pour-milk", "drop", 150, -1, 0.9f, 0.1f, 0, 270, 6, 60, 10, 0, -600, 6, 2, 22, 4, 16, 1, 0.8f, 0.05f, 771, 0, 0, 0},
+    {"pour-water", "drop", 150, -1, 0.8f, 0.1f, 0, 270, 10, 80, 20, 0, -500, 8, 2, 16, 4, 10, 0.9f, 0.3f, 0.1f, 771, 0, 0, 0},
+    {"pour-sauce", "drop", 80, -1, 0.7f, 0.1f, 0, 270, 4, 120, 10, 0, -400, 3, 2, 14, 3, 12, 1, 1, 0.05f, 771, 0, 0, 0},
+    {"bubbles", "bubble", 60, -1, 1.6f, 0.5f, 0, 90, 40, 60, 20, 0, 30, 40, 20, 26, 12, 34, 0.9f, 0, 0.1f, 771, 0, 0, 0},
+    {"sand", "soft", 120, -1, 0.9f, 0.2f, 0, 270, 25, 90, 30, 0, -500, 10, 4, 10, 4, 8, 1, 0.6f, 0.1f, 771, 0, 0, 0},
+    {"spray", "soft", 120, -1, 0.6f, 0.2f, 0, 0, 15, 260, 60, 0, -50, 4, 4, 12, 4, 30, 0.8f, 0, 0.1f, 1, 0, 0, 0},
+    {"puff", "soft", 80, 0.4f, 1.2f, 0.3f, 0, 90, 180, 120, 40, 0, -60, 40, 20, 30, 10, 60, 0.8f, 0, 0.1f, 771, 0, 0, 0},
 };
 
 const Effect* find(const std::string& name) {
@@ -118,10 +118,11 @@ std::string particlePlist(const Entry& entry, const std::vector<uint8_t>& embedd
   key(out, "finishColorVarianceAlpha", 0);
   keyInt(out, "blendFuncSource", 770);
   keyInt(out, "blendFuncDestination", f.blendDst);
-  if (f.emitterType == 1) {
-    key(out, "maxRadius", f.maxRadius);
-    key(out, "maxRadiusVariance", f.maxRadius * 0.2f);
-    key(out, "minRadius", 0);
+  if (f.emitterType == 1) {  // a burst flies outwards: small radius at birth, large at death
+    key(out, "maxRadius", f.birthRadius);
+    key(out, "maxRadiusVariance", f.birthRadius * 0.5f);
+    key(out, "minRadius", f.deathRadius);
+    key(out, "minRadiusVariance", f.deathRadius * 0.2f);
     key(out, "rotatePerSecond", f.rotatePerSecond);
     key(out, "rotatePerSecondVariance", 60);
   }
