@@ -1,11 +1,144 @@
 #include "game/games/dance/dance_view.h"
 
-#include "game/shell/scene_kit.h"
+#include <cstdio>
 
-std::unique_ptr<eng::Scene> DanceView::createScene() { return scenekit::CreateScene<DanceView>(); }
+#include "engine/audio/audio.h"
+#include "engine/core/action.h"
+#include "engine/core/random.h"
+#include "game/games/dance/dance_stage.h"
+#include "game/shell/globals.h"
+#include "game/shell/scene_kit.h"
+#include "game/toolkit/generator.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr Vec2 kParked{100000, 100000};
+constexpr const char* kBoyLooks[2] = {"Look_left", "Look_right"};
+constexpr const char* kGirlReactions[4] = {"Laugh", "Random", "Look_left", "Look_right"};
+constexpr double kHalfDance = 1.6667;
+
+std::string numbered(const char* pattern, int i) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, i);
+  return buf;
+}
+
+// A reaction, then two idles and a looped idle; returns the sum of the four animation ends.
+float idleCycle(SkeletonNode* dancer, const char* reaction, const char* idleEb, const char* idle) {
+  float total = 0;
+  if (TrackEntry* e = dancer->setAnimation(1, reaction, false)) total += e->animationEnd();
+  if (TrackEntry* e = dancer->addAnimation(1, idleEb, false, 0)) total += e->animationEnd();
+  if (TrackEntry* e = dancer->addAnimation(1, idle, false, 0)) total += e->animationEnd();
+  if (TrackEntry* e = dancer->addAnimation(1, idleEb, true, 0)) total += e->animationEnd();
+  return total;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> DanceView::createScene() { return scenekit::CreateScene<DanceView>(); }
 
 bool DanceView::init() {
-  if (!eng::Layer::init()) return false;
-  scenekit::BeginPlainMiniGame(this, scenekit::RewardListener::Clear);
+  if (!Layer::init()) return false;
+  scenekit::BeginMiniGame(this, scenekit::HandlersOf(this), scenekit::RewardListener::Clear);
+  dance::Build(this, dance::StageBack());
+  Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParked, -200);
+  Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParked, -200);
+  scenekit::CornerButtons corners = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
+  levelButton = corners.first;
+  moreGamesButton = corners.moreGames;
+  nextButton = scenekit::AddNextButton(this);
+  dance::Build(this, dance::StageMiddle());
+  buildDancers();
+  const std::vector<Node*> front = dance::Build(this, dance::StageFront());
+  frontSpeaker = front[static_cast<size_t>(dance::FrontSpeakerIndex())];
+  buildPoseButtons();
+  scenekit::LockTouchesFor(this, 0.75);
   return true;
 }
+
+void DanceView::buildDancers() {
+  boy1 = Gen.GetSpineAnimation(this, 0.7f, "Boy_1", {374, 370}, "Idle_eb");
+  boy2 = Gen.GetSpineAnimation(this, 0.7f, "Boy_2", {643, 370}, "Idle_eb");
+  girl = Gen.GetSpineAnimation(this, 0.65f, "Dance", {501, 275}, "Idle_eb_happy");
+  CharAnimation();
+}
+
+void DanceView::buildPoseButtons() {
+  for (int i = 1; i <= kPoses; ++i) {
+    Sprite* b = poseButton[i] =
+        Gen.GetSprite(frontSpeaker, 1.0f, numbered("TQD_200621_V6PoseBtn%i.png", i), {70.0f + 145 * (i - 1), -120});
+    b->runAction(act::seq(act::delay(0.5), act::call([] {
+                            if (MUSIC == 1) PlayEffect("entry_sfx.mp3");
+                          }),
+                          act::backOut(act::moveBy(0.5, {0, 200}))));
+  }
+}
+
+void DanceView::CharAnimation() {
+  idleCycle(boy1, kBoyLooks[randomInt(0, 1)], "Idle_eb", "Idle");
+  idleCycle(boy2, kBoyLooks[randomInt(0, 1)], "Idle_eb", "Idle");
+  const float total = idleCycle(girl, kGirlReactions[randomInt(0, 3)], "Idle_eb_happy", "Idle_happy");
+  scheduleOnce([this](float) { CharAnimation(); }, "CharAnimation", total > 0 ? total : 1.0);
+}
+
+bool DanceView::onTouchBegan(Touch* t) {
+  const Vec2 p = convertToNodeSpace(t->getLocation());
+  if (moreGamesButton->boundingBox().containsPoint(p)) {
+    scenekit::TapMoreGames(moreGamesButton);
+    return true;
+  }
+  if (levelButton->boundingBox().containsPoint(p) && scenekit::TapLevelButton(levelButton)) return true;
+  if (nextButton->boundingBox().containsPoint(p) && scenekit::TapNextButton(this, nextButton, [this] {
+        AudioEngine::stop(danceMusicId);
+        musicID = AudioEngine::play("TQD_200621_BGMusic.mp3", true, 0.2f);
+        RSCENENO = 1;
+        LEVEL_NO = 2;  // cooking follows
+      }))
+    return true;
+  const Vec2 inSpeaker = frontSpeaker->convertToNodeSpace(t->getLocation());
+  for (int i = 1; i <= kPoses; ++i) {
+    if (poseButton[i]->boundingBox().containsPoint(inSpeaker) && !touchLock && poseButton[i]->opacity() == 255) {
+      pressPose(i);
+      break;
+    }
+  }
+  return true;
+}
+
+void DanceView::pressPose(int pose) {
+  AudioEngine::stopAll();
+  scheduleOnce([this](float) {
+    nextButton->stopAllActions();
+    scenekit::ShowNextButton(nextButton);
+  }, "ShowNextButton", 2.0);
+  danceMusicId = AudioEngine::play(numbered("TQD_200621_DanceSnd%i.mp3", pose), true, MusicVolume());
+  poseButton[pose]->runAction(act::seq(act::scaleTo(0.1, 0.9f), act::scaleTo(0.15, 1.0f)));
+  girl->stopAllActions();
+  unschedule("CharAnimation");
+  PlayEffect("Tap Button.mp3");
+  touchLock = true;
+  for (int i = 1; i <= kPoses; ++i) poseButton[i]->setOpacity(i == pose ? 150 : 255);
+  scenekit::ScheduleAllTouchSet(this, 0.5);
+  Gen.PlayCompPar(this, {510, 520}, false);
+  startPose(pose);
+}
+
+void DanceView::startPose(int pose) {
+  // Poses 5 and 6 give both boys one random dance of the first four.
+  const int boys = pose >= 5 ? randomInt(1, 4) : pose;
+  boy1->setAnimation(1, numbered("Dance_%i", boys), true);
+  boy2->setAnimation(1, numbered("Dance_%i", boys), true);
+  if (pose != 3) {
+    girl->setAnimation(1, numbered("Dance_%i", pose), true);
+    return;
+  }
+  SkeletonNode* g = girl;
+  girl->runAction(act::repeatForever(act::seq(act::call([g] { g->setAnimation(1, "Dance_3_1", false); }),
+                                              act::delay(kHalfDance),
+                                              act::call([g] { g->setAnimation(1, "Dance_3_2", false); }),
+                                              act::delay(kHalfDance))));
+}
+
+void DanceView::onKeyReleased(int key) { scenekit::MiniGameBackKey(key); }

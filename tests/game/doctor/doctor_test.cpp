@@ -146,7 +146,7 @@ TEST_F(DoctorTest, LobsterCreamAndDrinkPlaythrough) {
   rt.step();
   EXPECT_EQ(RSCENENO, 2);
   EXPECT_EQ(LEVEL_NO, 4);
-  EXPECT_NE(Director::get().runningScene()->layerClassName(), "MedicalView");
+  EXPECT_EQ(Director::get().runningScene()->layerClassName(), "LoadingScreen");
 }
 
 TEST_F(DoctorTest, TapInTheLobsterAreaBeforeStepOneDoesNothing) {
