@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/games/cooking/food_dish.h"
+#include "game/toolkit/tool_drag.h"
 
 namespace cooking {
 
@@ -31,6 +32,12 @@ eng::Node* Dish::Pick(int k, eng::Vec2 touch) {
   eng::Vec2 p = touch;
   if (tool->parent() != &scene_) p = tool->parent()->convertToNodeSpace(scene_.convertToWorldSpace(touch));
   return tool->boundingBox().containsPoint(p) ? tool : nullptr;
+}
+
+bool Dish::Reached(int k, const eng::Node* probe, const eng::Node* /*tool*/) {
+  const Step& s = Steps()[k];
+  if (s.target == kNoRef) return tooldrag::BoxMeetsRect(probe, s.targetRect);
+  return tooldrag::BoxesMeet(probe, Resolve(s.target));
 }
 
 std::optional<eng::Vec2> Dish::Locate(Ref ref) {

@@ -38,6 +38,9 @@ class Dish {
   // The tool a touch (layer space) grabs or taps in step k: by default the step's tool when the
   // touch lies in its bounding box.
   virtual eng::Node* Pick(int k, eng::Vec2 touch);
+  // Whether the held tool of step k has reached its target: by default the probe's box against
+  // the step's target node or fixed rectangle.
+  virtual bool Reached(int k, const eng::Node* probe, const eng::Node* tool);
   // A named point: by default the position of the resolved node.
   virtual std::optional<eng::Vec2> Locate(Ref ref);
 

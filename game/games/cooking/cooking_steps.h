@@ -26,6 +26,7 @@ constexpr Spot Pt(float x, float y) { return {kNoRef, {x, y}, false}; }
 // A point whose x moves with the phone layout's tool offset.
 constexpr Spot PtT(float x, float y) { return {kNoRef, {x, y}, true}; }
 constexpr Spot El(Ref r, float dx = 0, float dy = 0) { return {r, {dx, dy}, false}; }
+// No point: the origin is never a spot of a dish.
 constexpr Spot kNowhere{};
 
 enum class Grab : uint8_t {
@@ -74,7 +75,7 @@ constexpr Leg WaitLeg(int reaction, double hold = 0) {
   return {false, 0, {}, false, 0, AfterMove::Stay, reaction, hold};
 }
 
-constexpr int kMaxLegs = 3;
+constexpr int kMaxLegs = 5;
 
 // Where a released tool goes.
 struct Home {
@@ -95,6 +96,7 @@ struct Step {
   Ref tool = kNoRef;        // the tool (or tapped node); the dish may pick among several
   eng::Rect tapRect{};        // Grab::TapRect
   int tapReaction = 0;      // taps: runs at once
+  bool tapSetsDone = true;  // false: a repeated tap whose reaction decides when the step is done
   bool savesStart = true;
   Look held{};
   int grabReaction = 0;     // extra held touches

@@ -260,7 +260,7 @@ void FoodDish::Grab(Vec2 p) {
   Gen.ClearInstruction(this);
   PlayEffect("Tap Button.mp3");
   if (s.grab != Grab::Drag) {
-    done(k) = 1;
+    if (s.tapSetsDone) done(k) = 1;
     dish_->React(s.tapReaction);
     return;
   }
@@ -278,9 +278,7 @@ void FoodDish::Drag(Vec2 p) {
   const cooking::Step& s = dish_->Steps()[k];
   eng::Node* probe = s.largeProbe ? dragProbeLarge_ : dragProbe_;
   tooldrag::FollowFinger(held_, p, s.toolOffset, probe, s.probeOffset);
-  const bool reached = s.target != cooking::kNoRef ? tooldrag::BoxesMeet(probe, dish_->Resolve(s.target))
-                                                   : tooldrag::BoxMeetsRect(probe, s.targetRect);
-  if (reached) Drop(k, held_);
+  if (dish_->Reached(k, probe, held_)) Drop(k, held_);
 }
 
 void FoodDish::Drop(int k, eng::Node* tool) {
