@@ -57,6 +57,15 @@ Element scaled(Element e, float s) {
   e.scale = s;
   return e;
 }
+Element atWall(const char* file) {
+  Element e = plain(file, 0, 0);
+  e.place = Place::Wall;
+  return e;
+}
+Element mirrored(Element e) {
+  e.flipX = true;
+  return e;
+}
 Element wipe(const char* file, float x, float y, int parent, int pattern, bool reversed) {
   Element e = with(plain(file, x, y, parent), Motion::Wipe, 0, 0, pattern);
   e.reversed = reversed;
@@ -65,11 +74,9 @@ Element wipe(const char* file, float x, float y, int parent, int pattern, bool r
 
 std::vector<Element> makeBack() {
   std::vector<Element> t;
-  Element wall = plain("TQD_200621_V6BGWall.png", 0, 0);
-  wall.place = Place::Wall;
-  t.push_back(wall);                                                     // 0
-  t.push_back(plain("TQD_200621_V6FloorB.png", 512, 236));               // 1
-  t.push_back(plain("TQD_200621_V6BckBG.png", 512, 604));                // 2
+  t.push_back(atWall("TQD_200621_V6BGWall.png"));
+  t.push_back(plain("TQD_200621_V6FloorB.png", 512, 236));
+  t.push_back(plain("TQD_200621_V6BckBG.png", 512, 604));
   struct Light {
     const char* file;
     float x, y;
@@ -116,19 +123,13 @@ std::vector<Element> makeBack() {
 
 std::vector<Element> makeMiddle() {
   std::vector<Element> t;
-  Element frame = plain("TQD_200621_V6Speaker3.png", 0, 0);
-  frame.place = Place::Wall;
-  t.push_back(frame);  // 0
+  t.push_back(atWall("TQD_200621_V6Speaker3.png"));  // 0: the stage frame
   t.push_back(with(centred("TQD_200621_V6Speaker3Fram1.png", 0), Motion::Frames, 0, 0, kStageFrameFrames));
   t.push_back(centred("TQD_200621_V6Speaker3F.png", 0));
   t.push_back(plain("TQD_200621_V6Speaker3Hndl2.png", 1098, 426));
-  Element h2 = plain("TQD_200621_V6Speaker3Hndl2.png", 203, 425);
-  h2.flipX = true;
-  t.push_back(h2);
+  t.push_back(mirrored(plain("TQD_200621_V6Speaker3Hndl2.png", 203, 425)));
   t.push_back(plain("TQD_200621_V6Speaker3Hndl1.png", 1100, 425));
-  Element h1 = plain("TQD_200621_V6Speaker3Hndl1.png", 203, 426);
-  h1.flipX = true;
-  t.push_back(h1);
+  t.push_back(mirrored(plain("TQD_200621_V6Speaker3Hndl1.png", 203, 426)));
   t.push_back(plain("TQD_200621_V6Floor.png", 507, 294));
   const int floor = static_cast<int>(t.size()) - 1;
   t.push_back(with(centred("TQD_200621_V6FloorAn28.png", floor), Motion::Frames, 0, 0, kFloorAnFrames));

@@ -13,20 +13,18 @@
 #include "game/games/dance/dance_stage.h"
 #include "game/games/dance/dance_view.h"
 #include "game/shell/globals.h"
+#include "game/shell/shell_fixture.h"
 
 using namespace eng;
 
 namespace {
 
-class DanceTest : public ::testing::Test {
+class DanceTest : public testing_shell::ShellTest {
  protected:
   void SetUp() override {
-    Files::setAssetRoot(PLAYDAY_ASSET_DIR);
-    auto backend = std::make_unique<HeadlessAudioBackend>();
-    audio = backend.get();
-    AudioEngine::setBackend(std::move(backend));
+    ShellTest::SetUp();
+    audio = audio_;
     seedRandom(11);
-    MUSIC = 1;
     WinSize = {1024, 768};
     Director::get().view().setDesignResolutionSize(1024, 768);
     LEVEL_NO = 6;
@@ -46,7 +44,7 @@ class DanceTest : public ::testing::Test {
     return nullptr;
   }
 
-  HeadlessRuntime rt;
+  HeadlessRuntime& rt = runtime_;
   HeadlessAudioBackend* audio = nullptr;
   DanceView* view = nullptr;
 };

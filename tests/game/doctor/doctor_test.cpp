@@ -12,6 +12,7 @@
 #include "engine/platform/headless_audio.h"
 #include "game/games/doctor/medical_view.h"
 #include "game/shell/globals.h"
+#include "game/shell/shell_fixture.h"
 #include "game/toolkit/generator.h"
 #include "game/toolkit/seaside.h"
 
@@ -20,15 +21,12 @@ using namespace eng;
 namespace {
 
 // A doctor scene on the headless runtime, with the hints it shows recorded.
-class DoctorTest : public ::testing::Test {
+class DoctorTest : public testing_shell::ShellTest {
  protected:
   void SetUp() override {
-    Files::setAssetRoot(PLAYDAY_ASSET_DIR);
-    auto backend = std::make_unique<HeadlessAudioBackend>();
-    audio = backend.get();
-    AudioEngine::setBackend(std::move(backend));
+    ShellTest::SetUp();
+    audio = audio_;
     seedRandom(7);
-    MUSIC = 1;
     WinSize = {1024, 768};
     Director::get().view().setDesignResolutionSize(1024, 768);
     LEVEL_NO = 4;
@@ -40,7 +38,10 @@ class DoctorTest : public ::testing::Test {
     view = dynamic_cast<MedicalView*>(Director::get().runningScene()->children().front().get());
     ASSERT_NE(view, nullptr);
   }
-  void TearDown() override { Gen.setHintObserver(nullptr); }
+  void TearDown() override {
+    Gen.setHintObserver(nullptr);
+    ShellTest::TearDown();
+  }
 
   // Waits for the next hint (at most `timeout` s) and returns it.
   HintReport nextHint(double timeout = 6) {
@@ -64,7 +65,7 @@ class DoctorTest : public ::testing::Test {
 
   float slotAlpha(const char* name) { return view->girl->findSlot(name)->color().a; }
 
-  HeadlessRuntime rt;
+  HeadlessRuntime& rt = runtime_;
   HeadlessAudioBackend* audio = nullptr;
   MedicalView* view = nullptr;
   std::vector<HintReport> hints;
