@@ -742,11 +742,12 @@ void pBlob(Ctx& k) {  // fallback: a soft rounded object
   Shape s = box(k.x(0.5f), k.y(0.5f), k.x(0.46f), k.y(0.44f), k.m(0.3f));
   shaded(k, s, k.col);
 }
-void pCoconut(Ctx& k) {
+void pCoconut(Ctx& k) {  // argument n > 0: only the n-th slice from the top (the layers a knife cuts away)
   Shape s = ellipse(k.x(0.5f), k.y(0.55f), k.x(0.46f), k.y(0.42f));
+  if (k.arg > 0) s = intersect(s, box(k.x(0.5f), k.y(0.16f + 0.09f * (k.arg - 1)), k.x(0.5f), k.y(0.045f)));
   shaded(k, s, k.col);
   for (int i = 0; i < 8; ++i) k.c.fill(intersect(s, capsule(k.x(0.1f + 0.1f * i), k.y(0.2f), k.x(0.15f + 0.1f * i), k.y(0.9f), k.m(0.01f))), k.col.darker(0.3f));
-  k.c.fill(ellipse(k.x(0.5f), k.y(0.2f), k.x(0.25f), k.y(0.08f)), Colour::hex("f4f0e0"));
+  k.c.fill(intersect(s, ellipse(k.x(0.5f), k.y(0.2f), k.x(0.25f), k.y(0.08f))), Colour::hex("f4f0e0"));
 }
 void pEyeClose(Ctx& k) {  // an eye close-up: skin with a large eye in the middle
   Shape s = box(k.x(0.5f), k.y(0.5f), k.x(0.48f), k.y(0.46f), k.m(0.1f));
