@@ -1,7 +1,6 @@
 #include "game/games/cooking/food_dish.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "game/shell/globals.h"
