@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -37,8 +38,8 @@ void launchWithDesktop(const std::string& url) {
     eng::logWarning("host: no desktop opener for %s", url.c_str());
     return;
   }
-  // Reaped at once: xdg-open returns as soon as it handed the address over.
-  waitpid(pid, nullptr, 0);
+  // Reaped aside, so that an opener that lingers never holds up the frame loop.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 const char* cardTitle(SimulatedAds::Card c) {
