@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "game/games/cooking/food_dish.h"
 #include "game/shell/globals.h"
+#include "game/shell/shell_fixture.h"
 #include "game/toolkit/generator.h"
 
 namespace cookingtest {
@@ -22,14 +23,13 @@ struct SeenHint {
   eng::Vec2 from, to;
 };
 
-class CookingFixture : public ::testing::Test {
+class CookingFixture : public testing_shell::ShellTest {
  protected:
   void SetUp() override {
-    eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
+    ShellTest::SetUp();
     eng::Files::setAssetObserver([this](const std::string& name, bool ok) {
       if (!ok) missing.push_back(name);
     });
-    eng::seedRandom(20240601);
     WinSize = {1024, 768};  // a landscape screen, as start-up reports it
     Gen.setHintObserver([this](const HintReport& r) {
       if (r.tag != kHintTag) return;
@@ -45,6 +45,7 @@ class CookingFixture : public ::testing::Test {
   void TearDown() override {
     Gen.setHintObserver(nullptr);
     eng::Files::setAssetObserver(nullptr);
+    ShellTest::TearDown();
   }
 
   // Builds the scene of a dish and runs its first frame.
@@ -89,7 +90,7 @@ class CookingFixture : public ::testing::Test {
     return n;
   }
 
-  eng::HeadlessRuntime rt;
+  eng::HeadlessRuntime& rt = runtime_;
   FoodDish* scene = nullptr;
   std::optional<SeenHint> hint;
   int hintsShown = 0;

@@ -173,6 +173,9 @@ TEST_F(MilkshakeTest, FourServingsOfFourFruitsFollowingTheHints) {
   EXPECT_EQ(scene->stepFlags, flags);
   EXPECT_EQ(HintSprite(), nullptr);
   EXPECT_TRUE(missing.empty()) << "missing asset: " << missing.front();
+  EXPECT_EQ(timesPlayed("common_KnifeCutSnd.mp3"), 2u * 2 * kServings);
+  EXPECT_EQ(timesPlayed("common_DrinkSnd.mp3"), size_t(kServings));
+  EXPECT_EQ(timesPlayed("Level Complete particle.mp3"), size_t(kServings));
 }
 
 TEST_F(MilkshakeTest, NextButtonAppearsTwoSecondsAfterTheFirstServing) {
@@ -195,11 +198,6 @@ class PhoneLayoutTest : public CookingFixture {
     CookingFixture::SetUp();
     iPhone5 = true;
     Open(1);
-  }
-  void TearDown() override {
-    iPhone5 = false;
-    ToolPosI5 = BtnPosI5 = 0;
-    CookingFixture::TearDown();
   }
 };
 
