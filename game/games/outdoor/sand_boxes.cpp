@@ -1,0 +1,281 @@
+#include "game/games/outdoor/sand_boxes.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/action.h"
+#include "game/shell/globals.h"
+#include "game/toolkit/generator.h"
+#include "game/toolkit/tool_drag.h"
+
+using namespace eng;
+
+namespace outdoor {
+
+namespace {
+
+constexpr int kEmpty = 255;  // the bucket's opacity is its load
+constexpr int kFull = 254;
+constexpr int kCastleStage = 4;
+
+constexpr const char* kShovelRest = "TQD_200621_V31ShowelShd.png";
+constexpr const char* kBucketRest = "TQD_200621_V31SupadiShd.png";
+
+struct TrenchSpec {
+  Vec2 start, end;
+  Vec2 bar;
+  Vec2 piles;
+};
+constexpr TrenchSpec kTrenches[3] = {
+    {{348, 331}, {742, 333}, {415, 325}, {295, 330}},
+    {{332, 243}, {758, 242}, {415, 235}, {280, 245}},
+    {{312, 150}, {779, 153}, {415, 145}, {265, 155}},
+};
+
+// One box per pour step; boxes 1 and 2 take two pours (n counts 2, then 1).
+struct PourSpec {
+  int trench;
+  char pileAtN1, pileAtN2;  // 'A' or 'B'
+  Rect drop;
+  Vec2 pourPoint;
+  int pours;
+  const char* secondPourSand;  // the box's inner sand after the second pour
+  int nAfter;                  // n once the box is full
+};
+constexpr PourSpec kPours[4] = {
+    {3, 'A', 'B', {390, 100, 100, 100}, {530, 250}, 2, "TQD_200621_V31B1BoxIn2.png", 2},
+    {2, 'A', 'B', {390, 80, 100, 100}, {530, 250}, 2, "TQD_200621_V31B2BoxIn2.png", 1},
+    {1, 'B', 'B', {390, 100, 100, 100}, {530, 270}, 1, nullptr, 1},
+    {1, 'A', 'A', {390, 130, 100, 100}, {530, 300}, 1, nullptr, 1},
+};
+const PourSpec& pourOf(int step) { return kPours[step - SandBoxes::kFirstPourStep]; }
+
+std::string numbered(const char* pattern, int i) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, pattern, i);
+  return buf;
+}
+
+SandBoxes& stageOf(const ActivityView& v) { return static_cast<SandBoxes&>(*v.stage()); }
+
+// ---- the shovel ----
+
+Rect trenchStart(const ActivityView& v) { return {v.S[1].x - 50, v.S[1].y - 50, 100, 100}; }
+
+void shovelArrived(ActivityView& v, const DragStep&) {
+  v.scheduleAllTouchSet(1.0);
+  Sprite* shovel = v.tool[SandBoxes::kShovel];
+  ActivityView* view = &v;
+  shovel->runAction(act::seq(act::moveTo(0.5, v.S[1]),
+                             act::call([view, shovel] { Gen.PlayCompPar(view, shovel->position(), true); })));
+}
+
+void lastTrenchDug(ActivityView& v) {
+  v.done[2] = 1;
+  v.n = 2;
+  ActivityView* view = &v;
+  v.sendToolHome(SandBoxes::kShovel, kShovelRest, [view] {
+    SandBoxes& st = stageOf(*view);
+    Gen.ObjExitEffect(view->tool[SandBoxes::kShovel], 2, 0.5f, 0.5f, true);
+    view->scheduleAllTouchSet(2.0);
+    Gen.ObjEntryEffect(view->tool[SandBoxes::kBucket], SandBoxes::kToolPlace, 2, 0.5f, 1.0f, true);
+    Gen.ObjEntryEffect(st.box[1], SandBoxes::kBoxPlace, 4, 0.5f, 1.5f, true);
+  });
+}
+
+void trenchDug(ActivityView& v) {
+  Gen.PlayCompPar(&v, stageOf(v).bar[v.n]->position(), true);
+  if (v.n == 3) {
+    lastTrenchDug(v);
+    return;
+  }
+  v.n += 1;
+  v.scheduleAllTouchSet(0.5);
+  v.tool[SandBoxes::kShovel]->runAction(act::moveTo(0.5, v.S[v.n]));
+}
+
+void dig(ActivityView& v) {
+  SandBoxes& st = stageOf(v);
+  Sprite* shovel = v.tool[SandBoxes::kShovel];
+  PlayEffect("Tap Button.mp3");
+  Gen.ClearInstruction(&v);
+  v.touchLock = true;
+  PlayEffect("TQD_200621_ShovelingSnd.mp3");
+  const int k = v.n;
+  st.bar[k]->runAction(act::progressTo(2.0, 100));
+  Gen.PlayParAny(shovel, "TQD_200621_V3ShowelPar.plist", {10, 55}, true, -1, 1.5f, 0);
+  for (Sprite* pile : {st.pileA[k], st.pileB[k]})
+    pile->runAction(act::together(act::scaleTo(2.0, 1.0f), act::moveBy(2.0, {30.0f * k + 375, 5})));
+  ActivityView* view = &v;
+  shovel->runAction(act::seq(act::moveTo(2.0, v.E[k]), act::call([view] { trenchDug(*view); })));
+}
+
+// ---- the bucket ----
+
+void pourStepEnd(ActivityView& v, int step) {
+  SandBoxes& st = stageOf(v);
+  const PourSpec& ps = pourOf(step);
+  if (ps.pours == 2 && v.n == 2) {  // the first of two pours: the step repeats
+    v.done[step] = 0;
+    v.held[step] = 0;
+    v.n = 1;
+    v.AllTouchSet();
+    return;
+  }
+  Gen.ObjExitEffect(st.boxFor(step), 4, 0.5f, 0.5f, true);
+  if (step == SandBoxes::kLastPourStep) {
+    RSCENENO = kCastleStage;
+    Gen.ObjExitEffect(v.tool[SandBoxes::kBucket], 2, 0.5f, 1.0f, true);
+    ActivityView* view = &v;
+    v.runAction(act::seq(act::delay(1.5), act::call([view] { view->rebuild(); })));
+    return;
+  }
+  Gen.ObjEntryEffect(st.boxFor(step + 1), SandBoxes::kBoxPlace, 4, 0.5f, 1.0f, true);
+  v.scheduleAllTouchSet(1.5);
+  v.n = ps.nAfter;
+}
+
+void pour(ActivityView& v, int step) {
+  SandBoxes& st = stageOf(v);
+  const PourSpec& ps = pourOf(step);
+  Sprite* box = st.boxFor(step);
+  Sprite* sand = st.boxSand[step - 2];
+  Gen.PlayParAny(v.tool[SandBoxes::kBucket], "TQD_200621_V3SupadiPar.plist", {40, 50}, true, 0, 2.0f, 50);
+  PlayEffect("TQD_200621_SandPour3Snd.mp3");
+  ActivityView* view = &v;
+  st.bucketSand->runAction(
+      act::seq(act::scaleTo(2.0, 0.0f), act::call([view, box] { Gen.PlayCompPar(view, box->position(), true); })));
+  if (ps.pours == 2 && v.n == 1) {
+    const char* image = ps.secondPourSand;
+    sand->runAction(act::seq(act::delay(1.0), act::call([sand, image] { sand->setTexture(image); })));
+  } else {
+    sand->runAction(act::fadeIn(2.0));
+  }
+}
+
+void bucketMoved(ActivityView& v, const DragStep& s) {
+  SandBoxes& st = stageOf(v);
+  Sprite* bucket = v.tool[SandBoxes::kBucket];
+  if (bucket->opacity() == kEmpty) {
+    Sprite* pile = st.pileFor(s.done, v.n);
+    if (pile->isVisible() && tooldrag::BoxesMeet(v.probe, pile)) {
+      bucket->setOpacity(kFull);
+      pile->setVisible(false);
+      st.bucketSand->setScale(1.0f);
+    }
+    return;
+  }
+  const PourSpec& ps = pourOf(s.done);
+  if (!tooldrag::BoxMeetsRect(v.probe, ps.drop)) return;
+  v.done[s.done] = 1;
+  bucket->setOpacity(kEmpty);
+  tooldrag::Park(v.probe);
+  ActivityView* view = &v;
+  const int step = s.done;
+  bucket->runAction(act::seq(act::together(act::moveTo(0.5, ps.pourPoint), act::rotateTo(0.5, -50)),
+                             act::call([view, step] { pour(*view, step); }), act::delay(2.5), act::call([view, step] {
+                               view->sendToolHome(SandBoxes::kBucket, kBucketRest,
+                                                  [view, step] { pourStepEnd(*view, step); });
+                             })));
+}
+
+// ---- tables ----
+
+constexpr DragStep bucketStep(int step) {
+  return {.done = step,
+          .held = step,
+          .tool = SandBoxes::kBucket,
+          .heldImage = "TQD_200621_V31Supadi.png",
+          .restImage = kBucketRest,
+          .toolOffset = {-75, 0},
+          .probeOffset = {-150, 0},
+          .target = nullptr,
+          .onHit = nullptr,
+          .moved = bucketMoved,
+          .putBack = nullptr};
+}
+
+constexpr DragStep kDragSteps[] = {
+    {.done = 1,
+     .held = 1,
+     .tool = SandBoxes::kShovel,
+     .heldImage = "TQD_200621_V31Showel.png",
+     .restImage = kShovelRest,
+     .toolOffset = {-100, 0},
+     .probeOffset = {-200, 0},
+     .target = trenchStart,
+     .onHit = shovelArrived,
+     .moved = nullptr,
+     .putBack = nullptr},
+    bucketStep(3),
+    bucketStep(4),
+    bucketStep(5),
+    bucketStep(6),
+};
+
+Vec2 toolAt(const ActivityView& v, int k) { return v.tool[k]->position(); }
+Vec2 trenchStartAt(const ActivityView& v, int k) { return v.S[k]; }
+Vec2 pileAt(const ActivityView& v, int step) { return stageOf(v).pileFor(step, v.n)->position(); }
+// Every box stands at the same place while it is filled (the hint may come before it is there).
+Vec2 boxAt(const ActivityView&, int) { return SandBoxes::kBoxPlace; }
+bool bucketFull(const ActivityView& v) { return v.tool[SandBoxes::kBucket]->opacity() == kFull; }
+bool bucketEmpty(const ActivityView& v) { return !bucketFull(v); }
+
+constexpr HintPoint kShovelPoint{toolAt, SandBoxes::kShovel};
+constexpr HintPoint kBucketPoint{toolAt, SandBoxes::kBucket};
+
+constexpr HintRow kHints[] = {
+    {1, nullptr, HintKind::Move, kShovelPoint, {trenchStartAt, 1}, {}},
+    {2, nullptr, HintKind::Scale, kShovelPoint, {}, {}},
+    {3, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 3}, {}},
+    {3, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 3}, {boxAt, 3}},
+    {4, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 4}, {}},
+    {4, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 4}, {boxAt, 4}},
+    {5, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 5}, {}},
+    {5, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 5}, {boxAt, 5}},
+    {6, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 6}, {}},
+    {6, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 6}, {boxAt, 6}},
+};
+
+}  // namespace
+
+Sprite* SandBoxes::pileFor(int step, int n) const {
+  const PourSpec& ps = pourOf(step);
+  const char which = n == 2 ? ps.pileAtN2 : ps.pileAtN1;
+  return which == 'B' ? pileB[ps.trench] : pileA[ps.trench];
+}
+
+void SandBoxes::build(ActivityView& v) {
+  v.n = 1;
+  for (int k = 1; k <= 3; ++k) {
+    const TrenchSpec& t = kTrenches[k - 1];
+    v.S[k] = t.start;
+    v.E[k] = t.end;
+    bar[k] = Gen.GetHorizontalProgress(&v, 1.0f, numbered("TQD_200621_V31SandLine%d.png", k), t.bar);
+    pileA[k] = Gen.GetSprite(&v, 0.0f, "TQD_200621_V31Sand1.png", t.piles);
+    pileB[k] = Gen.GetSprite(&v, 0.0f, "TQD_200621_V31Sand2.png", t.piles);
+  }
+  for (int i = 1; i <= 4; ++i) {
+    box[i] = Gen.GetSprite(&v, 1.0f, numbered("TQD_200621_V31B%iBox1.png", i));
+    boxSand[i] = Gen.GetSprite(box[i], 1.0f, numbered("TQD_200621_V31B%iBoxIn1.png", i), Gen.GetCenter(box[i]), 0, 0);
+  }
+  Sprite* shovel = v.tool[kShovel] = Gen.GetSprite(&v, 1.0f, kShovelRest, kParkPosition, 5);
+  Sprite* bucket = v.tool[kBucket] = Gen.GetSprite(&v, 1.0f, kBucketRest, kParkPosition, 5);
+  bucketSand = Gen.GetSprite(bucket, 0.0f, "TQD_200621_V31SupadiIn.png", {50, 70});
+
+  Gen.ObjEntryEffect(shovel, kToolPlace, 2, 0.5f, 0.5f, true);
+  v.scheduleAllTouchSet(1.0);
+}
+
+void SandBoxes::touchBegan(ActivityView& v, Vec2 p) {
+  if (v.done[1] && !v.done[2] && v.tool[kShovel]->boundingBox().containsPoint(p)) dig(v);
+}
+
+std::span<const DragStep> SandBoxes::dragSteps() const { return kDragSteps; }
+std::span<const HintRow> SandBoxes::hints() const { return kHints; }
+
+namespace {
+const bool kRegistered = RegisterStage(1, [] { return std::unique_ptr<Stage>(new SandBoxes()); });
+}
+
+}  // namespace outdoor

@@ -1,0 +1,103 @@
+#pragma once
+// An outdoor scene on the headless runtime, with the hints it shows and every asset it could not
+// load recorded, and stored settings in a folder of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/files.h"
+#include "engine/core/headless.h"
+#include "engine/core/random.h"
+#include "engine/core/settings.h"
+#include "engine/platform/headless_audio.h"
+#include "game/games/outdoor/activity_view.h"
+#include "game/shell/globals.h"
+#include "game/shell/host_bridge.h"
+#include "game/toolkit/generator.h"
+
+namespace outdoortest {
+
+using eng::Vec2;
+
+class OutdoorFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
+    eng::AudioEngine::setBackend(std::make_unique<eng::HeadlessAudioBackend>());
+    eng::seedRandom(5);
+    MUSIC = 1;
+    WinSize = {1024, 768};
+    eng::Director::get().view().setDesignResolutionSize(1024, 768);
+    LEVEL_NO = 3;
+    settingsDir = std::filesystem::temp_directory_path() / ("playday-outdoor-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(settingsDir);
+    eng::Settings::get().open(settingsDir.string());
+    std::fill(std::begin(VID_CHECK), std::end(VID_CHECK), 0);
+    LockManage = false;
+    Gen.setHintObserver([this](const HintReport& r) {
+      if (r.kind != "clear") hints.push_back(r);
+    });
+    eng::Files::setAssetObserver([this](const std::string& name, bool ok) {
+      if (!ok) missingAssets.push_back(name);
+    });
+  }
+  void TearDown() override {
+    Gen.setHintObserver({});
+    eng::Files::setAssetObserver({});
+    lumaDexRewardListener = nullptr;
+    std::filesystem::remove_all(settingsDir);
+  }
+
+  ActivityView* runningView() {
+    eng::Scene* s = eng::Director::get().runningScene();
+    return s && !s->children().empty() ? dynamic_cast<ActivityView*>(s->children().front().get()) : nullptr;
+  }
+
+  void Enter(int stage) {
+    RSCENENO = stage;
+    eng::Director::get().runWithScene(ActivityView::createScene());
+    if (!runningView() || runningView() == view) rt.step();  // a scene was running: it switches next frame
+    view = runningView();
+    ASSERT_NE(view, nullptr);
+  }
+
+  // Waits for the next hint (at most `timeout` s) and returns it.
+  HintReport nextHint(double timeout = 6) {
+    const size_t before = hints.size();
+    EXPECT_TRUE(rt.runUntil([&] { return hints.size() > before; }, timeout))
+        << "no hint came; n " << view->n << " lock " << view->touchLock;
+    return hints.empty() ? HintReport{} : hints.back();
+  }
+
+  // Down on `from`, then the finger moves frame by frame so that the probe (at finger + offset)
+  // passes through each point in turn, then up.
+  void dragProbeThrough(Vec2 from, std::vector<Vec2> probePoints, Vec2 probeOffset, int framesPerLeg = 20) {
+    rt.touchDown(from);
+    Vec2 finger = from;
+    for (Vec2 target : probePoints) {
+      const Vec2 to = target - probeOffset;
+      for (int f = 1; f <= framesPerLeg; ++f) {
+        rt.step();
+        rt.touchMove(finger + (to - finger) * (static_cast<float>(f) / framesPerLeg));
+      }
+      finger = to;
+    }
+    rt.step();
+    rt.touchUp(finger);
+  }
+
+  eng::HeadlessRuntime rt;
+  ActivityView* view = nullptr;
+  std::vector<HintReport> hints;
+  std::vector<std::string> missingAssets;
+  std::filesystem::path settingsDir;
+};
+
+}  // namespace outdoortest
