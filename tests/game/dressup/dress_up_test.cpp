@@ -264,6 +264,35 @@ TEST_F(DressUpTest, LockedItemOpensThePopupAndAfterYesFliesOnTheNextTap) {
   EXPECT_EQ(lumaDexRewardListener, nullptr);
 }
 
+TEST_F(DressUpTest, LevelButtonAndBackKeyPushTheMoreGamesPopupOverTheScene) {
+  EnterReady();
+  tapNode(view->levelButton);
+  EXPECT_EQ(current(), "DressUp");
+  rt.advance(0.25);
+  EXPECT_EQ(current(), "Ad_Popup");
+  EXPECT_EQ(view->levelButton->opacity(), 255);
+  eng::Director::get().popScene();
+  rt.step();
+  ASSERT_EQ(current(), "DressUp");
+  rt.keyRelease(eng::kKeyBack);
+  rt.step();
+  EXPECT_EQ(current(), "Ad_Popup");
+}
+
+TEST_F(DressUpTest, PhoneLayoutMovesThePanelInAndTheNextButtonOut) {
+  iPhone5 = true;
+  Enter();
+  EXPECT_EQ(view->panel->position(), Vec2(75, -430));
+  EXPECT_FLOAT_EQ(view->scaleX(), 0.8f);
+  EXPECT_EQ(view->lock.popup()->position(), view->background->position());
+  rt.advance(2.1);
+  EXPECT_EQ(view->nextButton->position(), Vec2(1080, 700));
+  // The touches still find the wardrobe through the scaled layer.
+  tapNode(view->pageButton[1]);
+  ASSERT_TRUE(rt.runUntil([this] { return !view->touchLock; }, 1));
+  EXPECT_EQ(itemsShowing(1), (std::vector<int>{5, 6, 7, 8}));
+}
+
 class DressUpNext : public DressUpTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DressUpNext, ShowsAfterTwoSecondsWhateverThePlayerDidAndLeadsToTheSalon) {
