@@ -41,6 +41,7 @@ std::unique_ptr<GameModule> GameModule::load(const std::string& path, std::strin
                   find(handle, "PlayDay_ModuleExit", e.moduleExit, error) &&
                   find(handle, "PlayDay_InstallHostCalls", e.installHostCalls, error);
   if (!ok) return nullptr;
+  e.setHintObserver = reinterpret_cast<void (*)(PlayDayHintFn, void*)>(dlsym(handle, "PlayDay_SetHintObserver"));
   return m;
 }
 

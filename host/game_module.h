@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "game/shell/trace_entry.h"
+
 namespace hostcall {
 class HostCalls;
 }
@@ -22,6 +24,8 @@ struct EntryPoints {
   void (*moduleEntry)() = nullptr;
   void (*moduleExit)() = nullptr;
   void (*installHostCalls)(hostcall::HostCalls*) = nullptr;
+  // Optional: hint reports for traces (null when the module has none).
+  void (*setHintObserver)(PlayDayHintFn, void*) = nullptr;
 
   bool complete() const;
 };

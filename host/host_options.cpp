@@ -49,6 +49,12 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     } else if (a == "--headless") {
       out.headless = true;
       if (i + 1 < args.size() && number(args[i + 1], out.headlessSeconds)) ++i;
+    } else if (a == "--script") {
+      if (!value(out.script)) return fail("--script needs a file (or -)");
+    } else if (a == "--trace") {
+      if (!value(out.trace)) return fail("--trace needs a file (or -)");
+    } else if (a == "--record") {
+      if (!value(out.record)) return fail("--record needs a file");
     } else if (isWindowOption(a)) {
       windowArgs.push_back(a);
       if (a == "--window") {
@@ -73,7 +79,11 @@ std::string usage() {
          "  --fullscreen       start full screen (F11 toggles)\n"
          "  --headless [SECS]  run without a window for SECS seconds of game time (default 10)\n"
          "  --screenshot FILE  headless: write the last frame (with the host's overlays) as a PNG\n"
-         "  --module FILE      game module (default: libplayday_game.so beside the program)\n";
+         "
+         "  --module FILE      game module (default: libplayday_game.so beside the program)\n"
+         "  --script FILE|-    headless: run the driver script (- reads standard input)\n"
+         "  --trace FILE|-     headless: write the JSON Lines trace (- writes standard output)\n"
+         "  --record FILE      desktop: write the session as a driver script to replay headless\n";
 }
 
 std::string defaultAssetDir() {

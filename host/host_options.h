@@ -20,6 +20,12 @@ struct HostOptions {
   std::string screenshot;  // headless: the last frame as a PNG
   std::string modulePath;  // empty: libplayday_game.so beside the executable
   bool help = false;
+  // Headless driver: the script ("-": standard input; empty: just run headlessSeconds) and the
+  // trace ("-": standard output; empty: none).
+  std::string script;
+  std::string trace;
+  // Desktop: write the session as a driver script.
+  std::string record;
 };
 
 // False with a message in `error` for an unknown option or a malformed value.
