@@ -79,7 +79,6 @@ std::string usage() {
          "  --fullscreen       start full screen (F11 toggles)\n"
          "  --headless [SECS]  run without a window for SECS seconds of game time (default 10)\n"
          "  --screenshot FILE  headless: write the last frame (with the host's overlays) as a PNG\n"
-         "
          "  --module FILE      game module (default: libplayday_game.so beside the program)\n"
          "  --script FILE|-    headless: run the driver script (- reads standard input)\n"
          "  --trace FILE|-     headless: write the JSON Lines trace (- writes standard output)\n"
