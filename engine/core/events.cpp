@@ -133,7 +133,11 @@ void EventDispatcher::touchMoved(Vec2 p) {
   });
 }
 
-void EventDispatcher::touchEnded(Vec2 p) {
+void EventDispatcher::touchEnded(Vec2 p) { finishTouch(p, false); }
+
+void EventDispatcher::touchCancelled(Vec2 p) { finishTouch(p, true); }
+
+void EventDispatcher::finishTouch(Vec2 p, bool cancelled) {
   if (!touchDown_) return;
   current_.previousLocation = current_.location;
   current_.location = p;
@@ -142,21 +146,15 @@ void EventDispatcher::touchEnded(Vec2 p) {
   deliver([&] {
     const std::vector<TouchListener*> targets = claimed_;
     claimed_.clear();
-    for (TouchListener* l : targets)
-      if (!l->removed_ && l->onTouchEnded && reachable(l->node_, scene)) l->onTouchEnded(&current_);
-  });
-}
-
-void EventDispatcher::touchCancelled(Vec2 p) {
-  if (!touchDown_) return;
-  current_.previousLocation = current_.location;
-  current_.location = p;
-  touchDown_ = false;
-  deliver([&] {
-    const std::vector<TouchListener*> targets = claimed_;
-    claimed_.clear();
-    for (TouchListener* l : targets)
-      if (!l->removed_ && l->onTouchCancelled) l->onTouchCancelled(&current_);
+    for (TouchListener* l : targets) {
+      if (l->removed_) continue;
+      // A cancelled touch reaches its listeners even when their scene is no longer on top.
+      if (cancelled) {
+        if (l->onTouchCancelled) l->onTouchCancelled(&current_);
+      } else if (l->onTouchEnded && reachable(l->node_, scene)) {
+        l->onTouchEnded(&current_);
+      }
+    }
   });
 }
 

@@ -81,6 +81,7 @@ class EventDispatcher {
   std::vector<TouchListener*> touchListenersInPriority(Scene* scene);
   bool reachable(Node* node, Scene* scene) const;
   void compact();
+  void finishTouch(Vec2 p, bool cancelled);
   template <class F>
   void deliver(F&& f);
 

@@ -7,22 +7,14 @@
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
+#include "engine/node_fixture.h"
 
 using namespace eng;
 
 namespace {
 
 // A running scene with one node to act on.
-class ActionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto scene = Scene::create();
-    node = scene->addChild(Node::create());
-    Director::get().runWithScene(std::move(scene));
-  }
-  HeadlessRuntime rt;
-  Node* node = nullptr;
-};
+using ActionsTest = OneNodeScene;
 
 int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60)); }
 

@@ -5,21 +5,13 @@
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
+#include "engine/node_fixture.h"
 
 using namespace eng;
 
 namespace {
 
-class SchedulerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto scene = Scene::create();
-    node = scene->addChild(Node::create());
-    Director::get().runWithScene(std::move(scene));
-  }
-  HeadlessRuntime rt;
-  Node* node = nullptr;
-};
+using SchedulerTest = OneNodeScene;
 
 }  // namespace
 
