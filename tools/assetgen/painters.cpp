@@ -405,10 +405,13 @@ void pTray(Ctx& k) {
   shaded(k, s, k.col);
   k.c.fill(box(k.x(0.5f), k.y(0.5f), k.x(0.42f), k.y(0.32f), k.m(0.08f)), k.col.lighter(0.25f));
 }
-void pTable(Ctx& k) {
-  k.c.fillGradient(box(k.x(0.5f), k.y(0.5f), k.x(0.5f) + 1, k.y(0.5f) + 1), k.col.lighter(0.15f), k.col.darker(0.25f));
-  for (int i = 1; i < 6; ++i) k.c.fill(box(k.x(0.5f), k.y(i / 6.0f), k.x(0.5f) + 1, k.m(0.006f)), k.col.darker(0.35f));
-  k.c.fill(box(k.x(0.5f), k.y(0.03f), k.x(0.5f) + 1, k.y(0.03f)), k.col.lighter(0.4f));
+void pTable(Ctx& k) {  // a table top across the lower part of the screen; the room shows above it
+  const float top = 0.66f;
+  k.c.fillGradient(box(k.x(0.5f), k.y((1 + top) / 2), k.x(0.5f) + 1, k.y((1 - top) / 2) + 1), k.col.lighter(0.15f),
+                   k.col.darker(0.25f));
+  for (int i = 1; i < 3; ++i)
+    k.c.fill(box(k.x(0.5f), k.y(top + (1 - top) * i / 3.0f), k.x(0.5f) + 1, k.m(0.004f)), k.col.darker(0.3f));
+  k.c.fill(box(k.x(0.5f), k.y(top), k.x(0.5f) + 1, k.m(0.012f)), k.col.darker(0.4f));
 }
 void pCloud(Ctx& k) {
   Shape s = unite(ellipse(k.x(0.5f), k.y(0.65f), k.x(0.46f), k.y(0.3f)),
