@@ -224,17 +224,17 @@ bool bucketEmpty(const ActivityView& v) { return !bucketFull(v); }
 constexpr HintPoint kShovelPoint{toolAt, SandBoxes::kShovel};
 constexpr HintPoint kBucketPoint{toolAt, SandBoxes::kBucket};
 
+// A full bucket is hinted straight to the box, an empty one via the step's pile.
+constexpr HintRow fullBucketHint(int step) { return {step, bucketFull, HintKind::Move, kBucketPoint, {boxAt, step}, {}}; }
+constexpr HintRow emptyBucketHint(int step) {
+  return {step, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, step}, {boxAt, step}};
+}
+
 constexpr HintRow kHints[] = {
     {1, nullptr, HintKind::Move, kShovelPoint, {trenchStartAt, 1}, {}},
     {2, nullptr, HintKind::Scale, kShovelPoint, {}, {}},
-    {3, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 3}, {}},
-    {3, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 3}, {boxAt, 3}},
-    {4, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 4}, {}},
-    {4, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 4}, {boxAt, 4}},
-    {5, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 5}, {}},
-    {5, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 5}, {boxAt, 5}},
-    {6, bucketFull, HintKind::Move, kBucketPoint, {boxAt, 6}, {}},
-    {6, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, 6}, {boxAt, 6}},
+    fullBucketHint(3), emptyBucketHint(3), fullBucketHint(4), emptyBucketHint(4),
+    fullBucketHint(5), emptyBucketHint(5), fullBucketHint(6), emptyBucketHint(6),
 };
 
 }  // namespace
