@@ -1,28 +1,9 @@
 #include "game/games/cooking/cooking_dish.h"
 
-#include <map>
-
 #include "game/games/cooking/food_dish.h"
 #include "game/toolkit/tool_drag.h"
 
 namespace cooking {
-
-namespace {
-std::map<int, DishFactory>& Registry() {
-  static std::map<int, DishFactory> dishes;
-  return dishes;
-}
-}  // namespace
-
-bool RegisterDish(int sceneNo, DishFactory make) {
-  Registry()[sceneNo] = make;
-  return true;
-}
-
-DishFactory FindDish(int sceneNo) {
-  auto it = Registry().find(sceneNo);
-  return it == Registry().end() ? nullptr : it->second;
-}
 
 eng::Node* Dish::Pick(int k, eng::Vec2 touch) {
   const auto steps = Steps();

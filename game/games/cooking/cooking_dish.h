@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
+#include "game/shell/sublevel_registry.h"
 #include "game/games/cooking/cooking_steps.h"
 
 class FoodDish;
@@ -49,8 +50,7 @@ class Dish {
 };
 
 using DishFactory = std::unique_ptr<Dish> (*)(FoodDish&);
-// Called from a dish unit's static initialisation; returns true so it can initialise a constant.
-bool RegisterDish(int sceneNo, DishFactory make);
-DishFactory FindDish(int sceneNo);
+// Dishes register themselves by RSCENENO (Dishes::add from the dish's unit).
+using Dishes = SubLevelRegistry<DishFactory>;
 
 }  // namespace cooking

@@ -691,7 +691,7 @@ void MilkshakeDish::NextServing() {
 }
 
 std::unique_ptr<Dish> Make(FoodDish& scene) { return std::make_unique<MilkshakeDish>(scene); }
-[[maybe_unused]] const bool kRegistered = RegisterDish(1, &Make);
+[[maybe_unused]] const bool kRegistered = Dishes::add(1, &Make);
 
 }  // namespace
 }  // namespace milkshake

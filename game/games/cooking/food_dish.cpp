@@ -69,7 +69,7 @@ bool FoodDish::init() {
   dragProbe_ = Gen.GetSprite(this, 1, "CloseNormal.png", kParkPosition, -200);
   dragProbeLarge_ = Gen.GetSprite(this, 3, "CloseNormal.png", kParkPosition, -200);
   BuildButtons();
-  if (cooking::DishFactory make = cooking::FindDish(RSCENENO)) {
+  if (cooking::DishFactory make = cooking::Dishes::find(RSCENENO)) {
     dish_ = make(*this);
     dish_->Build();
     ScheduleAllTouchSet(dish_->StartDelay());

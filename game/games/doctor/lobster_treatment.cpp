@@ -258,6 +258,6 @@ class LobsterTreatment : public SubLevel {
   }
 };
 
-const bool kRegistered = RegisterSubLevel(1, [] { return std::unique_ptr<SubLevel>(new LobsterTreatment()); });
+const bool kRegistered = SubLevels::add(1, [] { return std::unique_ptr<SubLevel>(new LobsterTreatment()); });
 
 }  // namespace

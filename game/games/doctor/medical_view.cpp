@@ -1,7 +1,5 @@
 #include "game/games/doctor/medical_view.h"
 
-#include <map>
-
 #include "engine/audio/audio.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -12,22 +10,6 @@
 #include "game/toolkit/tool_drag.h"
 
 using namespace eng;
-
-namespace doctor {
-
-namespace {
-std::map<int, SubLevelFactory>& registry() {
-  static std::map<int, SubLevelFactory> r;
-  return r;
-}
-}  // namespace
-
-bool RegisterSubLevel(int rsceneno, SubLevelFactory factory) {
-  registry()[rsceneno] = factory;
-  return true;
-}
-
-}  // namespace doctor
 
 namespace {
 
@@ -65,9 +47,8 @@ bool MedicalView::init() {
   buildGirl();
   buildButtons();
 
-  auto& reg = doctor::registry();
-  if (auto it = reg.find(RSCENENO); it != reg.end()) {
-    subLevel_ = it->second();
+  if (doctor::SubLevelFactory make = doctor::SubLevels::find(RSCENENO)) {
+    subLevel_ = make();
     subLevel_->build(*this);
   } else {
     scheduleAllTouchSet(1.0);

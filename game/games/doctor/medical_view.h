@@ -12,6 +12,7 @@
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
+#include "game/shell/sublevel_registry.h"
 #include "game/toolkit/seaside.h"
 
 class MedicalView;
@@ -65,8 +66,8 @@ class SubLevel {
 };
 
 using SubLevelFactory = std::unique_ptr<SubLevel> (*)();
-// Treatments register themselves by RSCENENO, so adding one needs no change to the frame.
-bool RegisterSubLevel(int rsceneno, SubLevelFactory factory);
+// Treatments register themselves by RSCENENO (SubLevels::add from the treatment's unit).
+using SubLevels = SubLevelRegistry<SubLevelFactory>;
 
 }  // namespace doctor
 

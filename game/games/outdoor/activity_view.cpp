@@ -1,6 +1,5 @@
 #include "game/games/outdoor/activity_view.h"
 
-#include <map>
 
 #include "engine/audio/audio.h"
 #include "engine/core/action.h"
@@ -11,22 +10,6 @@
 #include "game/toolkit/tool_drag.h"
 
 using namespace eng;
-
-namespace outdoor {
-
-namespace {
-std::map<int, StageFactory>& registry() {
-  static std::map<int, StageFactory> r;
-  return r;
-}
-}  // namespace
-
-bool RegisterStage(int rsceneno, StageFactory factory) {
-  registry()[rsceneno] = factory;
-  return true;
-}
-
-}  // namespace outdoor
 
 namespace {
 
@@ -77,9 +60,8 @@ bool ActivityView::init() {
 
   buildBackdrop();
   buildButtons();
-  auto& reg = outdoor::registry();
-  if (auto it = reg.find(RSCENENO); it != reg.end()) {
-    stage_ = it->second();
+  if (outdoor::StageFactory make = outdoor::Stages::find(RSCENENO)) {
+    stage_ = make();
     stage_->build(*this);
   } else {
     scheduleAllTouchSet(1.0);

@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "game/shell/sublevel_registry.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/reward_lock.h"
 #include "game/toolkit/seaside.h"
@@ -77,8 +78,8 @@ class Stage {
 };
 
 using StageFactory = std::unique_ptr<Stage> (*)();
-// Stages register themselves by RSCENENO, so adding one needs no change to the frame.
-bool RegisterStage(int rsceneno, StageFactory factory);
+// Stages register themselves by RSCENENO (Stages::add from the stage's unit).
+using Stages = SubLevelRegistry<StageFactory>;
 
 }  // namespace outdoor
 

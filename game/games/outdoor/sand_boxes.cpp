@@ -275,7 +275,7 @@ std::span<const DragStep> SandBoxes::dragSteps() const { return kDragSteps; }
 std::span<const HintRow> SandBoxes::hints() const { return kHints; }
 
 namespace {
-const bool kRegistered = RegisterStage(1, [] { return std::unique_ptr<Stage>(new SandBoxes()); });
+const bool kRegistered = Stages::add(1, [] { return std::unique_ptr<Stage>(new SandBoxes()); });
 }
 
 }  // namespace outdoor

@@ -72,7 +72,7 @@ class TestDish : public Dish {
 };
 
 [[maybe_unused]] const bool kRegistered =
-    RegisterDish(kTestDishNo, [](FoodDish& s) -> std::unique_ptr<Dish> { return std::make_unique<TestDish>(s); });
+    Dishes::add(kTestDishNo, [](FoodDish& s) -> std::unique_ptr<Dish> { return std::make_unique<TestDish>(s); });
 
 class StepMachineTest : public CookingFixture {
  protected:
