@@ -158,28 +158,33 @@ void EventDispatcher::finishTouch(Vec2 p, bool cancelled) {
   });
 }
 
-void EventDispatcher::keyPressed(int code) {
+void EventDispatcher::keyPressed(int code) { dispatchKey(code, &KeyListener::onKeyPressed); }
+
+void EventDispatcher::keyReleased(int code) { dispatchKey(code, &KeyListener::onKeyReleased); }
+
+void EventDispatcher::dispatchKey(int code, std::function<void(int)> KeyListener::*handler) {
   if (!enabled_) return;
   Scene* scene = Director::get().runningScene();
   deliver([&] {
     const size_t n = keys_.size();
     for (size_t i = 0; i < n; ++i) {
       KeyListener* l = keys_[i].get();
-      if (!l->removed_ && l->enabled && l->onKeyPressed && reachable(l->node_, scene)) l->onKeyPressed(code);
+      if (!l->removed_ && l->enabled && l->*handler && reachable(l->node_, scene)) (l->*handler)(code);
     }
   });
 }
 
-void EventDispatcher::keyReleased(int code) {
-  if (!enabled_) return;
-  Scene* scene = Director::get().runningScene();
-  deliver([&] {
-    const size_t n = keys_.size();
-    for (size_t i = 0; i < n; ++i) {
-      KeyListener* l = keys_[i].get();
-      if (!l->removed_ && l->enabled && l->onKeyReleased && reachable(l->node_, scene)) l->onKeyReleased(code);
-    }
-  });
+TouchListener* EventDispatcher::addSwallowingTouchListener(Node* node, std::function<bool(Touch*)> began,
+                                                          std::function<void(Touch*)> moved,
+                                                          std::function<void(Touch*)> ended,
+                                                          std::function<void(Touch*)> cancelled) {
+  auto l = std::make_unique<TouchListener>();
+  l->setSwallowTouches(true);
+  l->onTouchBegan = std::move(began);
+  l->onTouchMoved = std::move(moved);
+  l->onTouchEnded = std::move(ended);
+  l->onTouchCancelled = std::move(cancelled);
+  return addTouchListener(std::move(l), node);
 }
 
 }  // namespace eng

@@ -60,6 +60,10 @@ class EventDispatcher {
   // Listeners live as long as their node (or until removed).
   TouchListener* addTouchListener(std::unique_ptr<TouchListener> l, Node* node);
   KeyListener* addKeyListener(std::unique_ptr<KeyListener> l, Node* node);
+  // A swallowing one-by-one listener on the node with the given handlers (any may be empty).
+  TouchListener* addSwallowingTouchListener(Node* node, std::function<bool(Touch*)> began,
+                                            std::function<void(Touch*)> moved, std::function<void(Touch*)> ended,
+                                            std::function<void(Touch*)> cancelled = nullptr);
   void removeListener(TouchListener* l);
   void removeListener(KeyListener* l);
   void removeListenersFor(Node* node);
@@ -82,6 +86,7 @@ class EventDispatcher {
   bool reachable(Node* node, Scene* scene) const;
   void compact();
   void finishTouch(Vec2 p, bool cancelled);
+  void dispatchKey(int code, std::function<void(int)> KeyListener::*handler);
   template <class F>
   void deliver(F&& f);
 

@@ -38,13 +38,9 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
 void Button::onEnter() {
   Sprite::onEnter();
   if (listener_) return;
-  auto l = std::make_unique<TouchListener>();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [this](Touch* t) { return onBegan(t); };
-  l->onTouchMoved = [this](Touch* t) { onMoved(t); };
-  l->onTouchEnded = [this](Touch* t) { onEnded(t); };
-  l->onTouchCancelled = [this](Touch* t) { onCancelled(t); };
-  listener_ = Director::get().eventDispatcher().addTouchListener(std::move(l), this);
+  listener_ = Director::get().eventDispatcher().addSwallowingTouchListener(
+      this, [this](Touch* t) { return onBegan(t); }, [this](Touch* t) { onMoved(t); },
+      [this](Touch* t) { onEnded(t); }, [this](Touch* t) { onCancelled(t); });
 }
 
 void Button::setEnabled(bool e) {

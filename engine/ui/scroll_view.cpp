@@ -119,13 +119,9 @@ bool ScrollView::accepts(Vec2 world) const {
 void ScrollView::onEnter() {
   Node::onEnter();
   if (listener_) return;
-  auto l = std::make_unique<TouchListener>();
-  l->setSwallowTouches(true);
-  l->onTouchBegan = [this](Touch* t) { return onBegan(t); };
-  l->onTouchMoved = [this](Touch* t) { onMoved(t); };
-  l->onTouchEnded = [this](Touch* t) { onEnded(t); };
-  l->onTouchCancelled = [this](Touch* t) { onEnded(t); };
-  listener_ = Director::get().eventDispatcher().addTouchListener(std::move(l), this);
+  listener_ = Director::get().eventDispatcher().addSwallowingTouchListener(
+      this, [this](Touch* t) { return onBegan(t); }, [this](Touch* t) { onMoved(t); },
+      [this](Touch* t) { onEnded(t); }, [this](Touch* t) { onEnded(t); });
 }
 
 void ScrollView::beginTracking(Vec2 p) {

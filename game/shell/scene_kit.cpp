@@ -31,12 +31,8 @@ void InstallListeners(eng::Layer* layer, const Handlers& h) {
   keys->onKeyReleased = h.onKeyReleased;
   events.addKeyListener(std::move(keys), layer);
 
-  auto touches = std::make_unique<eng::TouchListener>();
-  touches->setSwallowTouches(true);
-  touches->onTouchBegan = h.onTouchBegan ? h.onTouchBegan : [](eng::Touch*) { return true; };
-  touches->onTouchMoved = h.onTouchMoved;
-  touches->onTouchEnded = h.onTouchEnded;
-  events.addTouchListener(std::move(touches), layer);
+  events.addSwallowingTouchListener(layer, h.onTouchBegan ? h.onTouchBegan : [](eng::Touch*) { return true; },
+                                    h.onTouchMoved, h.onTouchEnded);
   events.setEnabled(true);
 }
 
