@@ -8,10 +8,13 @@
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/window.h"
 #include "host/host_session.h"
+#include "host/session_recorder.h"
 
 namespace host {
 
-int runDesktop(const HostOptions& options) {
+int runDesktop(const HostOptions& given) {
+  HostOptions options = given;
+  if (!options.record.empty()) options.seed = SessionRecorder::seedFor(options.seed);
   auto window = eng::platform::Window::open(options.window);
   if (!window) {
     std::fprintf(stderr, "playday: no display to open a window on (try --headless)\n");
@@ -25,6 +28,15 @@ int runDesktop(const HostOptions& options) {
     std::fprintf(stderr, "playday: %s\n", error.c_str());
     return 1;
   }
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = SessionRecorder::open(options.record, *options.seed, &error);
+    if (!recorder) {
+      std::fprintf(stderr, "playday: %s\n", error.c_str());
+      return 1;
+    }
+    recorder->attach(*session, window->input());
+  }
   SimulatedAds& ads = session->ads();
   window->setOverlayDraw([&ads](eng::RenderQueue& q) { ads.draw(q); });
   window->setOverlayTouch([&ads](eng::platform::TouchPhase phase, eng::Vec2 p) { return ads.touch(phase, p); });
@@ -35,6 +47,7 @@ int runDesktop(const HostOptions& options) {
   eng::platform::runWindowLoop(*window);
   window->setOverlayDraw({});
   window->setOverlayTouch({});
+  recorder.reset();
   session.reset();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "host/entry_tap.h"
 
 namespace host {
 
@@ -33,7 +34,8 @@ std::unique_ptr<HostSession> HostSession::open(const HostOptions& o, std::string
   std::unique_ptr<HostSession> s(new HostSession);
   s->module_ = GameModule::load(o.modulePath.empty() ? GameModule::besideExecutable() : o.modulePath, error);
   if (!s->module_) return nullptr;
-  s->ads_ = std::make_unique<SimulatedAds>(s->module_->entries(), o.noAds);
+  // The reward entry points go through the taps that traces and recordings observe.
+  s->ads_ = std::make_unique<SimulatedAds>(tapEntries(s->module_->entries()), o.noAds);
   s->module_->entries().installHostCalls(s->ads_.get());
   eng::Application::setUrlOpener([ads = s->ads_.get()](const std::string& url) { return ads->openUrl(url); });
   gAds = s->ads_.get();

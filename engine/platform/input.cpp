@@ -21,6 +21,7 @@ void InputRouter::pointer(TouchPhase phase, int id, Vec2 px) {
     if (phase != TouchPhase::Began) overlay_(phase, p);
     return;
   }
+  notify({InputEvent::Kind::Touch, phase, p});
   EventDispatcher& e = d.eventDispatcher();
   switch (phase) {
     case TouchPhase::Began: e.touchBegan(p); break;
@@ -36,12 +37,15 @@ void InputRouter::keyDown(PlatformKey key) {
 }
 
 void InputRouter::keyUp(PlatformKey key) {
-  if (key == PlatformKey::Back) Director::get().eventDispatcher().keyReleased(kKeyBack);
+  if (key != PlatformKey::Back) return;
+  notify({InputEvent::Kind::BackKey, TouchPhase::Ended, {}});
+  Director::get().eventDispatcher().keyReleased(kKeyBack);
 }
 
 void InputRouter::setForeground(bool foreground) {
   if (foreground == foreground_) return;
   foreground_ = foreground;
+  notify({foreground ? InputEvent::Kind::Foreground : InputEvent::Kind::Background, TouchPhase::Ended, {}});
   Application* app = Application::instance();
   if (!app) return;
   if (foreground) {

@@ -16,8 +16,19 @@ enum class PlatformKey { Back, ToggleFullscreen, Other };
 // true from Began to take the touch, and the rest of that touch goes to the overlay as well.
 using OverlayTouch = std::function<bool(TouchPhase, Vec2 design)>;
 
+// What the router handed to the game (session recorders): a touch phase at a design point, the
+// back key's release, or the application going to the background or coming back.
+struct InputEvent {
+  enum class Kind { Touch, BackKey, Background, Foreground };
+  Kind kind = Kind::Touch;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 design;
+};
+using InputObserver = std::function<void(const InputEvent&)>;
+
 class InputRouter {
  public:
+  void setObserver(InputObserver obs) { observer_ = std::move(obs); }
   void setOverlayTouch(OverlayTouch hook) { overlay_ = std::move(hook); }
   void setFullscreenToggle(std::function<void()> fn) { toggleFullscreen_ = std::move(fn); }
 
@@ -30,7 +41,11 @@ class InputRouter {
   bool inForeground() const { return foreground_; }
 
  private:
+  void notify(const InputEvent& e) const {
+    if (observer_) observer_(e);
+  }
   OverlayTouch overlay_;
+  InputObserver observer_;
   std::function<void()> toggleFullscreen_;
   int active_ = -1;  // pointer being followed
   bool toOverlay_ = false;
