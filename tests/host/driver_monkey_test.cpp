@@ -24,7 +24,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSimulatedSeconds = 4 * 60;  // the sanitizer build is many times slower
+constexpr double kSimulatedSeconds = 10 * 60;  // the sanitizer build is many times slower
 #else
 constexpr double kSimulatedSeconds = 60 * 60;
 #endif

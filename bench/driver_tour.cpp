@@ -1,0 +1,51 @@
+// The tour script (tests/host/tour.script) on the headless driver without screenshots: how many
+// times faster than real time it runs on one core, and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/director.h"
+#include "host/headless_driver.h"
+
+namespace {
+
+std::string tourScript() {
+  std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/tests/host/tour.script");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void BM_DriverTour(benchmark::State& state) {
+  const std::string script = tourScript();
+  const auto data = std::filesystem::temp_directory_path() / "playday_bench_tour";
+  host::HostOptions o;
+  o.headless = true;
+  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
+  o.assetDir = PLAYDAY_ASSET_DIR;
+  o.dataDir = data.string();
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(data);
+    host::ScriptDriver driver(o);
+    std::istringstream in(script);
+    if (driver.run(in) != 0) {
+      state.SkipWithError("the tour failed");
+      break;
+    }
+    gameSeconds += eng::Director::get().time();
+  }
+  std::filesystem::remove_all(data);
+  // Game seconds per second of wall time = times faster than real time.
+  state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_DriverTour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
