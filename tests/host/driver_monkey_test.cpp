@@ -20,18 +20,17 @@
 #include "engine/core/node.h"
 #include "host/headless_driver.h"
 #include "host/trace_writer.h"
+#include "tests/host/hint_player.h"
 
 namespace {
+
+using drivertest::Point;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kSimulatedSeconds = 10 * 60;  // the sanitizer build is many times slower
 #else
 constexpr double kSimulatedSeconds = 60 * 60;
 #endif
-
-struct Point {
-  float x, y;
-};
 
 // Buttons of the menus the monkey knows by heart (scene class, places).
 struct KnownButtons {
@@ -45,23 +44,9 @@ const KnownButtons kKnown[] = {
     {"Ad_Popup", {{970, 584}, {970, 184}}},
 };
 
-// Where a tool's working point may sit from the finger: a few the scenes use, or anything near.
-const Point kProbeOffsets[] = {{0, 0}, {-100, 100}, {-25, 95}, {0, 60}, {60, 0}};
-
-struct Hint {
-  std::string kind;
-  std::vector<Point> points;
-};
-
-class Monkey {
+class Monkey : public drivertest::HintPlayer {
  public:
   explicit Monkey(unsigned seed) : rng_(seed) {}
-  // The game (re)started on a new driver.
-  void attach(host::ScriptDriver& driver) {
-    driver_ = &driver;
-    hints_.clear();
-    driver.trace().addListener([this](const host::TraceEvent& e) { observe(e); });
-  }
 
   // Plays until `seconds` of game time have passed or the game quits (the back key on the main
   // screen); false (with the reason) when the driver refuses a line or the clock stops.
@@ -82,32 +67,7 @@ class Monkey {
     return true;
   }
 
-  const std::map<std::string, int>& visits() const { return visits_; }
-  const std::string& failure() const { return failure_; }
-
  private:
-  void observe(const host::TraceEvent& e) {
-    const std::string ev = e["ev"];
-    if (ev == "scene") {
-      ++visits_[e["name"].get<std::string>()];
-    } else if (ev == "hint") {
-      const int tag = e["tag"];
-      if (e["op"] == "clear") {
-        hints_.erase(tag);
-        return;
-      }
-      Hint h{e["kind"], {}};
-      for (const auto& p : e["points"]) h.points.push_back({p[0].get<float>(), p[1].get<float>()});
-      hints_[tag] = h;
-    }
-  }
-
-  bool line(const std::string& text) {
-    std::string why;
-    if (driver_->runLine(text, &why)) return true;
-    failure_ = text + ": " + why;
-    return false;
-  }
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
   float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
   template <class T>
@@ -115,54 +75,15 @@ class Monkey {
     return v[std::uniform_int_distribution<size_t>(0, v.size() - 1)(rng_)];
   }
   Point anywhere() { return {uniform(0, 1024), uniform(0, 768)}; }
-  static std::string at(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-  bool tap(Point p) { return line("tap " + at(p)); }
-  // Down at `from`, the finger along the legs with a little wobble (tools that rub), up.
-  bool stroke(Point from, const std::vector<Point>& legs, Point offset, int framesPerLeg) {
-    if (!line("down " + at(from))) return false;
-    Point finger = from;
-    for (Point target : legs) {
-      const Point to{target.x - offset.x, target.y - offset.y};
-      for (int f = 1; f <= framesPerLeg; ++f) {
-        const float k = float(f) / float(framesPerLeg);
-        const Point p{finger.x + (to.x - finger.x) * k + uniform(-6, 6), finger.y + (to.y - finger.y) * k + uniform(-6, 6)};
-        if (!line("wait 0.0167") || !line("move " + at(p))) return false;
-      }
-      finger = to;
-    }
-    // Rubbing where the tool arrived.
-    const int rubs = chance(0.5) ? int(uniform(5, 40)) : 0;
-    for (int i = 0; i < rubs; ++i) {
-      const Point p{finger.x + uniform(-25, 25), finger.y + uniform(-25, 25)};
-      if (!line("wait 0.0167") || !line("move " + at(p))) return false;
-    }
-    return line("wait 0.0167") && line("up " + at(finger));
-  }
 
   bool followHint() {
-    auto it = hints_.begin();
-    std::advance(it, std::uniform_int_distribution<size_t>(0, hints_.size() - 1)(rng_));
-    const Hint h = it->second;
-    if (h.points.empty()) return true;
-    if (h.kind != "move" && h.kind != "doubleMove") return tap(h.points[0]);
-    Point offset = kProbeOffsets[std::uniform_int_distribution<size_t>(0, std::size(kProbeOffsets) - 1)(rng_)];
+    auto it = hints().begin();
+    std::advance(it, std::uniform_int_distribution<size_t>(0, hints().size() - 1)(rng_));
+    const drivertest::SeenHint h = it->second;
+    Point offset = drivertest::kProbeOffsets[std::uniform_int_distribution<size_t>(
+        0, std::size(drivertest::kProbeOffsets) - 1)(rng_)];
     if (chance(0.3)) offset = {uniform(-120, 120), uniform(-120, 120)};
-    const std::vector<Point> legs(h.points.begin() + 1, h.points.end());
-    return stroke(h.points[0], legs, offset, int(uniform(10, 40)));
-  }
-
-  // The next button's centre when it is on screen.
-  static std::optional<Point> nextButton(const eng::Node* n) {
-    if (!n) return std::nullopt;
-    if (n->imageFile() == "UI_Next.png" && n->isEffectivelyVisible()) {
-      const eng::Rect b = n->worldBoundingBox();
-      const Point c{b.midX(), b.midY()};
-      if (c.x > 0 && c.x < 1024 && c.y > 0 && c.y < 768) return c;
-    }
-    for (const auto& child : n->children())
-      if (auto p = nextButton(child.get())) return p;
-    return std::nullopt;
+    return follow(h, offset, int(uniform(10, 40)), chance(0.5) ? int(uniform(5, 40)) : 0);
   }
 
   bool knownButton(const std::string& scene) {
@@ -181,19 +102,19 @@ class Monkey {
 
   bool act() {
     const std::string scene = host::ScriptDriver::runningScene();
-    const auto next = nextButton(eng::Director::get().runningScene());
+    const auto next = nextButton();
     bool ok = true;
     const double r = uniform(0, 1);
     if (next && r < 0.5) {
       ok = tap(*next);
-    } else if (!hints_.empty() && r < 0.75) {
+    } else if (!hints().empty() && r < 0.75) {
       ok = followHint();
     } else if (r < 0.80) {
       ok = knownButton(scene);
     } else if (r < 0.90) {
       ok = tap(anywhere());
     } else if (r < 0.95) {
-      ok = stroke(anywhere(), {anywhere()}, {0, 0}, int(uniform(2, 30)));
+      ok = stroke(anywhere(), {anywhere()}, {0, 0}, int(uniform(2, 30)), 0);
     } else if (r < 0.97) {
       ok = line("key back");
     } else if (r < 0.98) {
@@ -204,11 +125,7 @@ class Monkey {
     return ok && line("wait " + std::to_string(uniform(0.05, 1.2)));
   }
 
-  host::ScriptDriver* driver_ = nullptr;
   std::mt19937 rng_;
-  std::map<int, Hint> hints_;
-  std::map<std::string, int> visits_;
-  std::string failure_;
 };
 
 TEST(DriverMonkey, PlaysTheWholeGameWithoutFault) {
