@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/director.h"
+#include "engine/render/texture.h"
 #include "host/headless_driver.h"
 
 namespace {
@@ -20,7 +21,10 @@ std::string tourScript() {
   return s.str();
 }
 
+// state.range(0) = 1: every tour decodes its images afresh (a new process); 0: the images decoded
+// by the previous tour stay cached.
 void BM_DriverTour(benchmark::State& state) {
+  const bool cold = state.range(0) == 1;
   const std::string script = tourScript();
   const auto data = std::filesystem::temp_directory_path() / "playday_bench_tour";
   host::HostOptions o;
@@ -30,7 +34,10 @@ void BM_DriverTour(benchmark::State& state) {
   o.dataDir = data.string();
   double gameSeconds = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     std::filesystem::remove_all(data);
+    if (cold) eng::TextureCache::get().clear();
+    state.ResumeTiming();
     host::ScriptDriver driver(o);
     std::istringstream in(script);
     if (driver.run(in) != 0) {
@@ -46,6 +53,6 @@ void BM_DriverTour(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_DriverTour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DriverTour)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

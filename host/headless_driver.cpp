@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/headless_audio.h"
 #include "engine/platform/screenshot.h"
+#include "engine/render/texture.h"
 #include "host/entry_tap.h"
 #include "host/host_session.h"
 #include "host/observed_host.h"
@@ -84,6 +85,9 @@ int runHeadless(const HostOptions& options) {
 
 ScriptDriver::ScriptDriver(const HostOptions& options) : options_(options) {
   runtime_ = std::make_unique<eng::HeadlessRuntime>(headlessFrame(options));
+  // Images are decoded when a screenshot first draws them.
+  decodedOnDemand_ = eng::TextureCache::get().decodeOnDemand();
+  eng::TextureCache::get().setDecodeOnDemand(true);
   trace_ = std::make_unique<TraceWriter>();
   if (!trace_->open(options.trace, &openError_)) return;
   auto audio = std::make_unique<eng::HeadlessAudioBackend>();
@@ -107,6 +111,7 @@ ScriptDriver::~ScriptDriver() {
   session_.reset();
   hooks_.reset();
   if (trace_) trace_->flush();
+  eng::TextureCache::get().setDecodeOnDemand(decodedOnDemand_);
 }
 
 bool ScriptDriver::launch() {

@@ -66,6 +66,7 @@ class ScriptDriver {
   eng::HeadlessAudioBackend* audio_ = nullptr;  // owned by the audio engine
   bool foreground_ = true;
   bool launched_ = false;
+  bool decodedOnDemand_ = false;  // the texture cache's setting before the driver
   std::string openError_;
 };
 

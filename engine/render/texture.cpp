@@ -1,5 +1,8 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -17,6 +20,37 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
 
 Texture::~Texture() { releaseBackendHandle(); }
 
+namespace {
+// Width and height from a PNG's header (signature, then the IHDR chunk); false for anything else.
+bool pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin())) return false;
+  if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+  auto be32 = [&](size_t at) { return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3]; };
+  const uint32_t uw = be32(16), uh = be32(20);
+  if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
+  w = int(uw);
+  h = int(uh);
+  return true;
+}
+}  // namespace
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (encoded_.empty()) return rgba_;
+  Image img;
+  std::string why;
+  const bool ok = decodeImage(encoded_, img, &why) && img.width == width_ && img.height == height_;
+  encoded_ = {};
+  if (ok) {
+    rgba_ = std::move(img.rgba);
+  } else {
+    logError("image %s: %s", name_.c_str(), why.empty() ? "size differs from its header" : why.c_str());
+    Files::reportAsset(name_, false);
+    width_ = height_ = 0;
+  }
+  return rgba_;
+}
+
 void Texture::releaseBackendHandle() {
   if (backendHandle && releaseHandle) releaseHandle(backendHandle);
   backendHandle = nullptr;
@@ -25,6 +59,7 @@ void Texture::releaseBackendHandle() {
 
 void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
   releaseBackendHandle();
+  encoded_.clear();
   const bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
   width_ = fits ? width : 0;
   height_ = fits ? height : 0;
@@ -49,6 +84,17 @@ Texture* TextureCache::load(const std::string& file) {
   std::string why;
   bool ok = false;
   if (auto bytes = Files::read(file)) {
+    int w = 0, h = 0;
+    if (onDemand_ && pngSize(*bytes, w, h)) {
+      Files::reportAsset(file, true);
+      auto tex = std::make_shared<Texture>(file, 0, 0, std::vector<uint8_t>{});
+      tex->width_ = w;
+      tex->height_ = h;
+      tex->encoded_ = std::move(*bytes);
+      Texture* raw = tex.get();
+      textures_[file] = std::move(tex);
+      return raw;
+    }
     ok = decodeImage(*bytes, img, &why);
   } else {
     why = "file not found";

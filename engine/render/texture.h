@@ -22,8 +22,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int height() const { return height_; }
   Size size() const { return {float(width_), float(height_)}; }
   bool valid() const { return width_ > 0 && height_ > 0; }
-  // RGBA8 pixels, rows top to bottom.
-  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  // RGBA8 pixels, rows top to bottom (an image loaded on demand is decoded here, once).
+  const std::vector<uint8_t>& pixels() const;
   // New content (render targets read back, labels re-rendered); drops the backend object.
   void replacePixels(int width, int height, std::vector<uint8_t> rgba);
   // Backend object, created on first draw by the renderer backend.
@@ -32,9 +32,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void releaseBackendHandle();
 
  private:
+  friend class TextureCache;
   std::string name_;
-  int width_, height_;
-  std::vector<uint8_t> rgba_;
+  // Mutable for the decode on demand, which may also find the file broken (then it is empty).
+  mutable int width_, height_;
+  mutable std::vector<uint8_t> rgba_;
+  mutable std::vector<uint8_t> encoded_;  // file bytes not decoded yet
 };
 
 class TextureCache {
@@ -51,12 +54,18 @@ class TextureCache {
   void purge();
   // Drops everything (tests).
   void clear();
+  // On demand, an image file whose header tells its size (PNG) is decoded only when its pixels
+  // are first needed (drawn): runs that never draw (the headless driver without screenshots)
+  // skip the decoding. A file broken past its header is then logged and reported when drawn.
+  void setDecodeOnDemand(bool on) { onDemand_ = on; }
+  bool decodeOnDemand() const { return onDemand_; }
   size_t size() const { return textures_.size(); }
 
  private:
   TextureCache();
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
   std::unordered_map<std::string, bool> reported_;  // names whose failure was logged
+  bool onDemand_ = false;
 };
 
 }  // namespace eng
