@@ -27,7 +27,7 @@ namespace {
 using drivertest::Point;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSimulatedSeconds = 10 * 60;  // the sanitizer build is many times slower
+constexpr double kSimulatedSeconds = 20 * 60;  // the sanitizer build is many times slower
 #else
 constexpr double kSimulatedSeconds = 60 * 60;
 #endif
@@ -86,7 +86,30 @@ class Monkey : public drivertest::HintPlayer {
     return follow(h, offset, int(uniform(10, 40)), chance(0.5) ? int(uniform(5, 40)) : 0);
   }
 
+  // The activity button whose scene the monkey has entered least.
+  Point leastVisitedActivity() {
+    static constexpr struct {
+      Point button;
+      const char* scene;
+    } kActivities[] = {{{262, 485}, "DressUp"},    {{762, 150}, "FoodDish"},   {{762, 485}, "ActivityView"},
+                       {{262, 150}, "MedicalView"}, {{512, 485}, "SaloonView"}, {{512, 150}, "DanceView"}};
+    const auto count = [&](const char* scene) {
+      const auto it = visits().find(scene);
+      return it == visits().end() ? 0 : it->second;
+    };
+    Point best = kActivities[0].button;
+    int fewest = count(kActivities[0].scene);
+    for (const auto& a : kActivities) {
+      if (count(a.scene) < fewest) {
+        fewest = count(a.scene);
+        best = a.button;
+      }
+    }
+    return best;
+  }
+
   bool knownButton(const std::string& scene) {
+    if (scene == "LevelScreen" && chance(0.5)) return tap(leastVisitedActivity());
     for (const KnownButtons& k : kKnown)
       if (scene == k.scene) return tap(pick(k.places));
     return tap(anywhere());
@@ -100,12 +123,23 @@ class Monkey : public drivertest::HintPlayer {
     return line(pick(kHost));
   }
 
+  // Bored after this long in one scene, the monkey leaves it: the back key, then yes.
+  static constexpr double kBoredAfter = 75;
+
   bool act() {
     const std::string scene = host::ScriptDriver::runningScene();
+    const double now = eng::Director::get().time();
+    if (scene != scene_ || now < since_) {
+      scene_ = scene;
+      since_ = now;
+    }
     const auto next = nextButton();
     bool ok = true;
     const double r = uniform(0, 1);
-    if (next && r < 0.5) {
+    if (now - since_ > kBoredAfter) {
+      since_ = now;
+      ok = line("key back") && line("wait 1") && tap({970, 584});
+    } else if (next && r < 0.5) {
       ok = tap(*next);
     } else if (!hints().empty() && r < 0.75) {
       ok = followHint();
@@ -126,6 +160,8 @@ class Monkey : public drivertest::HintPlayer {
   }
 
   std::mt19937 rng_;
+  std::string scene_;
+  double since_ = 0;
 };
 
 TEST(DriverMonkey, PlaysTheWholeGameWithoutFault) {
