@@ -45,7 +45,8 @@ TEST_P(NextButtonTour, LeadsThroughTheLoadingScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Dishes, NextButtonTour,
                          ::testing::Values(TourCase{1, 2, 2, "FoodDish"}, TourCase{3, 4, 2, "FoodDish"},
-                                           TourCase{6, 1, 7, "LevelScreen"}));
+                                           TourCase{6, 1, 7, "LevelScreen"}),
+                         [](const auto& info) { return "Dish" + std::to_string(info.param.dish); });
 
 TEST_F(FoodDishTest, SecondPressIsIgnoredAndPendingCallbacksStayQuiet) {
   Open(1);
