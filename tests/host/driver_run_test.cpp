@@ -127,3 +127,32 @@ TEST_F(DriverTest, DrivenThroughStandardInputAndOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, HostCommandsReachTheGameAndEntryPointsAreTraced) {
+  const drivertest::PlayRun r = play(
+      "host icon on\nhost banner 90\nhost interstitial on\nuntil scene MainScreen timeout 20\n"
+      "host reward-loaded\nhost reward-earned\nsync\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> entries;
+  for (const auto& e : r.events("entry")) entries.push_back(e["name"]);
+  EXPECT_EQ(entries, (std::vector<std::string>{"PlayDay_ModuleEntry",
+                                               "Java_com_sdk_lumadex_LumaDexRewardedAdmob_LumaDexOnRewardADLoaded",
+                                               "Java_com_sdk_lumadex_LumaDexRewardedAdmob_LumaDexOnUserEarnedReward"}));
+  // The main screen asks for the icon ad and is answered as the script said.
+  bool iconAsked = false;
+  for (const auto& h : r.events("host"))
+    if (h["method"] == "isIconLoaded") iconAsked = iconAsked || h["result"] == "YES";
+  EXPECT_TRUE(iconAsked);
+}
+
+TEST_F(DriverTest, PortraitRunsOnThePortraitDesign) {
+  const drivertest::PlayRun r = play("host interstitial on\nuntil scene MainScreen timeout 20\ndump\n", "--portrait");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto dumps = r.events("dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0]["nodes"][0]["children"][0]["box"], (nlohmann::json{0.0, 0.0, 768.0, 1024.0}));
+}
+
+}  // namespace
