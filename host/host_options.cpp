@@ -65,6 +65,9 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       return fail("unknown option " + a);
     }
   }
+  // A script is only ever run headless.
+  if (!out.script.empty()) out.headless = true;
+  if (!out.record.empty() && out.headless) return fail("--record records a desktop session (not with --headless)");
   return eng::platform::parseWindowOptions(windowArgs, out.window, error);
 }
 

@@ -26,7 +26,11 @@ TEST_F(DriverTest, TourVisitsEveryActivityWithNoAssetMissing) {
   } kActivities[] = {{"FoodDish", true},   {"ActivityView", true}, {"MedicalView", true},
                      {"SaloonView", true}, {"DressUp", false},     {"DanceView", false}};
   for (const auto& a : kActivities) {
-    const auto trip = roundTrip(a.scene, a.subLevels);
+    std::vector<std::string> trip = roundTrip(a.scene, a.subLevels);
+    // Dress-up leaves through its next button: the loading screen, then the salon.
+    if (std::string(a.scene) == "DressUp")
+      trip = {"replace DressUp", "replace LoadingScreen", "replace SaloonView", "push Ad_Popup", "pop SaloonView",
+              "replace LevelScreen"};
     want.insert(want.end(), trip.begin(), trip.end());
   }
   EXPECT_EQ(r.scenes(), want);

@@ -1,0 +1,37 @@
+// The driver's options on the playday command line.
+#include <gtest/gtest.h>
+
+#include "host/host_options.h"
+
+namespace {
+
+TEST(DriverOptions, ScriptTraceAndRecord) {
+  host::HostOptions o;
+  std::string error;
+  ASSERT_TRUE(host::parseHostOptions({"--headless", "--script", "-", "--trace", "t.jsonl", "--seed", "4"}, o, &error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, "-");
+  EXPECT_EQ(o.trace, "t.jsonl");
+  EXPECT_EQ(o.seed, 4u);
+
+  host::HostOptions implied;
+  ASSERT_TRUE(host::parseHostOptions({"--script", "a.script"}, implied, &error)) << error;
+  EXPECT_TRUE(implied.headless) << "a script runs headless";
+
+  host::HostOptions rec;
+  ASSERT_TRUE(host::parseHostOptions({"--record", "s.script"}, rec, &error)) << error;
+  EXPECT_EQ(rec.record, "s.script");
+  EXPECT_FALSE(rec.headless);
+
+  const std::vector<std::vector<std::string>> kBad = {
+      {"--script"}, {"--trace"}, {"--record"}, {"--headless", "--record", "s.script"}};
+  for (const auto& args : kBad) {
+    host::HostOptions bad;
+    error.clear();
+    EXPECT_FALSE(host::parseHostOptions(args, bad, &error)) << args.front();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
