@@ -129,6 +129,8 @@ void SessionRecorder::line(uint64_t steps, const std::string& text) {
     writtenAt_ = steps;
   }
   std::fprintf(out_, "%s\n", text.c_str());
+  // A session that ends in a crash keeps everything up to it.
+  std::fflush(out_);
 }
 
 void SessionRecorder::input(const eng::platform::InputEvent& e) {
