@@ -27,9 +27,13 @@ TEST_F(DriverTest, TourVisitsEveryActivityWithNoAssetMissing) {
                      {"SaloonView", true}, {"DressUp", false},     {"DanceView", false}};
   for (const auto& a : kActivities) {
     std::vector<std::string> trip = roundTrip(a.scene, a.subLevels);
-    // Dress-up leaves through its next button: the loading screen, then the salon.
+    // Dress-up and the dance leave through their next buttons: the loading screen, then the salon
+    // or cooking.
     if (std::string(a.scene) == "DressUp")
       trip = {"replace DressUp", "replace LoadingScreen", "replace SaloonView", "push Ad_Popup", "pop SaloonView",
+              "replace LevelScreen"};
+    if (std::string(a.scene) == "DanceView")
+      trip = {"replace DanceView", "replace LoadingScreen", "replace FoodDish", "push Ad_Popup", "pop FoodDish",
               "replace LevelScreen"};
     want.insert(want.end(), trip.begin(), trip.end());
   }
