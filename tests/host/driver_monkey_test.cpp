@@ -170,12 +170,14 @@ TEST(DriverMonkey, PlaysTheWholeGameWithoutFault) {
   host::HostOptions o;
   o.headless = true;
   o.dataDir = data.string();
-  o.seed = 2024;
+  // PLAYDAY_MONKEY_SEED and PLAYDAY_MONKEY_SECONDS play other or longer runs by hand.
+  const char* seedText = std::getenv("PLAYDAY_MONKEY_SEED");
+  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 2024;
+  o.seed = seed;
   o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
-  // PLAYDAY_MONKEY_SECONDS plays longer or shorter runs by hand.
   const char* seconds = std::getenv("PLAYDAY_MONKEY_SECONDS");
   const double total = seconds ? std::atof(seconds) : kSimulatedSeconds;
-  Monkey monkey(2024);
+  Monkey monkey(seed);
   double played = 0;
   int launches = 0;
   // When the monkey quits the game (the back key on the main screen), it starts it again.
