@@ -87,7 +87,10 @@ SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
 // Splits a triangle into four at its edge midpoints until each piece is small enough.
 void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out) {
   if (extent(a, b, c) <= kSoftwareMaxTriangle) {
-    out.insert(out.end(), {a, b, c});
+    // A point-sized triangle after each piece: SDL's software path redraws two neighbouring
+    // triangles that form a rectangle as one copy, which loses half of it when the texture is
+    // mirrored; pieces of a split quad often pair up that way.
+    out.insert(out.end(), {a, b, c, a, a, a});
     return;
   }
   const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);

@@ -194,3 +194,30 @@ TEST_F(SpriteTest, FrameCarriesTheSceneFadeAndTheHostOverlayOnTop) {
   EXPECT_EQ(at(500, 760)[1], 255) << "the overlay is drawn over the fade";
   EXPECT_EQ(at(500, 760)[0], 0);
 }
+
+TEST_F(SpriteTest, MirroredSpritesAreDrawnWhole) {
+  for (Size size : {Size(400, 300), Size(200, 150)}) {
+  writeImage("red.png", int(size.width), int(size.height), {255, 0, 0, 255});
+  TextureCache::get().clear();
+  Director::get().reset();
+  Director::get().view().setFrameSize({1024, 768});
+  Director::get().view().setDesignResolutionSize(1024, 768);
+  auto scene = Scene::create();
+  Sprite* s = scene->addChild(Sprite::create("red.png"));
+  s->setPosition(512, 384);
+  s->setScaleX(-1);
+  Director::get().runWithScene(std::move(scene));
+  runtime_.step();
+  const std::string path = (dir_ / "mirror.png").string();
+  ASSERT_TRUE(platform::saveScreenshot(path));
+  auto bytes = Files::read(path);
+  ASSERT_TRUE(bytes);
+  Image img;
+  ASSERT_TRUE(decodeImage(*bytes, img));
+  int holes = 0;
+  for (int y = int(384 - size.height / 2 + 4); y < int(384 + size.height / 2 - 4); y += 4)
+    for (int x = int(512 - size.width / 2 + 4); x < int(512 + size.width / 2 - 4); x += 4)
+      holes += img.rgba[(size_t(y) * img.width + size_t(x)) * 4] != 255;
+  EXPECT_EQ(holes, 0) << size.width;
+  }
+}
