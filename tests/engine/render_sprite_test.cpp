@@ -8,7 +8,19 @@
 
 using namespace eng;
 
-class SpriteTest : public eng::testing::RenderFixture {};
+class SpriteTest : public eng::testing::RenderFixture {
+ protected:
+  // The current frame as a headless screenshot, decoded.
+  Image screenshot() {
+    Image img;
+    const std::string path = (dir_ / "shot.png").string();
+    EXPECT_TRUE(platform::saveScreenshot(path));
+    if (auto bytes = Files::read(path)) {
+      EXPECT_TRUE(decodeImage(*bytes, img));
+    }
+    return img;
+  }
+};
 
 TEST_F(SpriteTest, TakesTheSizeOfEachNewImage) {
   writeImage("a.png", 40, 20, {255, 255, 255, 255});
@@ -147,12 +159,7 @@ TEST_F(SpriteTest, ScreenshotShowsTheSpriteWhereItIs) {
     s->setPosition(100, 200);
     Director::get().runWithScene(std::move(scene));
     runtime_.step();
-    const std::string path = (dir_ / "shot.png").string();
-    ASSERT_TRUE(platform::saveScreenshot(path));
-    auto bytes = Files::read(path);
-    ASSERT_TRUE(bytes);
-    Image img;
-    ASSERT_TRUE(decodeImage(*bytes, img));
+    const Image img = screenshot();
     ASSERT_EQ(img.width, int(frame.width));
     ASSERT_EQ(img.height, int(frame.height));
     auto pixel = [&](Vec2 design) {
@@ -196,28 +203,24 @@ TEST_F(SpriteTest, FrameCarriesTheSceneFadeAndTheHostOverlayOnTop) {
 }
 
 TEST_F(SpriteTest, MirroredSpritesAreDrawnWhole) {
+  // The big one is split into pieces on the software renderer; the small one is not.
   for (Size size : {Size(400, 300), Size(200, 150)}) {
-  writeImage("red.png", int(size.width), int(size.height), {255, 0, 0, 255});
-  TextureCache::get().clear();
-  Director::get().reset();
-  Director::get().view().setFrameSize({1024, 768});
-  Director::get().view().setDesignResolutionSize(1024, 768);
-  auto scene = Scene::create();
-  Sprite* s = scene->addChild(Sprite::create("red.png"));
-  s->setPosition(512, 384);
-  s->setScaleX(-1);
-  Director::get().runWithScene(std::move(scene));
-  runtime_.step();
-  const std::string path = (dir_ / "mirror.png").string();
-  ASSERT_TRUE(platform::saveScreenshot(path));
-  auto bytes = Files::read(path);
-  ASSERT_TRUE(bytes);
-  Image img;
-  ASSERT_TRUE(decodeImage(*bytes, img));
-  int holes = 0;
-  for (int y = int(384 - size.height / 2 + 4); y < int(384 + size.height / 2 - 4); y += 4)
-    for (int x = int(512 - size.width / 2 + 4); x < int(512 + size.width / 2 - 4); x += 4)
-      holes += img.rgba[(size_t(y) * img.width + size_t(x)) * 4] != 255;
-  EXPECT_EQ(holes, 0) << size.width;
+    writeImage("red.png", int(size.width), int(size.height), {255, 0, 0, 255});
+    TextureCache::get().clear();
+    Director::get().reset();
+    Director::get().view().setDesignResolutionSize(1024, 768);
+    auto scene = Scene::create();
+    Sprite* s = scene->addChild(Sprite::create("red.png"));
+    s->setPosition(512, 384);
+    s->setScaleX(-1);
+    Director::get().runWithScene(std::move(scene));
+    runtime_.step();
+    const Image img = screenshot();
+    ASSERT_EQ(img.width, 1024);
+    int holes = 0;
+    for (int y = int(384 - size.height / 2 + 4); y < int(384 + size.height / 2 - 4); y += 4)
+      for (int x = int(512 - size.width / 2 + 4); x < int(512 + size.width / 2 - 4); x += 4)
+        holes += img.rgba[(size_t(y) * img.width + size_t(x)) * 4] != 255;
+    EXPECT_EQ(holes, 0) << size.width;
   }
 }
