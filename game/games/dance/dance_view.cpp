@@ -14,7 +14,6 @@ using namespace eng;
 
 namespace {
 
-constexpr Vec2 kParked{100000, 100000};
 constexpr const char* kBoyLooks[2] = {"Look_left", "Look_right"};
 constexpr const char* kGirlReactions[4] = {"Laugh", "Random", "Look_left", "Look_right"};
 constexpr double kHalfDance = 1.6667;
@@ -43,8 +42,8 @@ bool DanceView::init() {
   if (!Layer::init()) return false;
   scenekit::BeginMiniGame(this, scenekit::HandlersOf(this), scenekit::RewardListener::Clear);
   dance::Build(this, dance::StageBack());
-  Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParked, -200);
-  Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParked, -200);
+  Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
+  Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
   scenekit::CornerButtons corners = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
   levelButton = corners.first;
   moreGamesButton = corners.moreGames;

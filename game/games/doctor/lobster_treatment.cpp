@@ -14,7 +14,6 @@ using namespace doctor;
 
 namespace {
 
-constexpr Vec2 kParked{100000, 100000};
 constexpr Rect kLobsterTapArea{420, 150, 300, 100};
 constexpr Vec2 kViewOffset{5, -40};
 constexpr Vec2 kCreamOffset{40, -80};
@@ -52,8 +51,7 @@ void openPopup(MedicalView& v) {
   v.dimmer->runAction(act::fadeIn(1.0));
   v.scheduleAllTouchSet(1.0);
   v.popup->setTag(2);
-  MedicalView* view = &v;
-  v.popup->runAction(act::seq(act::delay(0.5), act::call([view] { view->playSound("ZoomIn2.mp3"); }),
+  v.popup->runAction(act::seq(act::delay(0.5), act::call([] { PlayEffect("ZoomIn2.mp3"); }),
                               act::backOut(act::scaleTo(0.5, 1.0f))));
 }
 
@@ -93,7 +91,7 @@ void pullLobster(MedicalView& v) {
   Gen.PlayCompPar(&v, {470, 300}, true);
   v.dimmer->runAction(act::fadeOut(1.0));
   v.popup->runAction(act::seq(
-      act::delay(0.5), act::call([view] { view->playSound("ZoomOut1.mp3"); }), act::backIn(act::scaleTo(0.5, 0.0f)),
+      act::delay(0.5), act::call([] { PlayEffect("ZoomOut1.mp3"); }), act::backIn(act::scaleTo(0.5, 0.0f)),
       act::call([view] {
         view->setGirlSlotAlpha(numbered("Lobster_%i", view->n), 0);
         Node* walker = view->getChildByName("walking lobster");
@@ -106,8 +104,8 @@ void pullLobster(MedicalView& v) {
 void tapLobster(MedicalView& v) {
   v.touchLock = true;
   Gen.ClearInstruction(&v);
-  v.playSound("Tap Button.mp3");
-  v.playSound("TQD_200621_CrabSound.mp3");
+  PlayEffect("Tap Button.mp3");
+  PlayEffect("TQD_200621_CrabSound.mp3");
   v.popup->setTexture(numbered("TQD_200621_V41PopLob%i.png", v.popup->tag()));
   MedicalView* view = &v;
   v.runAction(act::seq(act::delay(0.5), act::call([view] {
@@ -126,7 +124,7 @@ void onCreamHit(MedicalView& v) {
   tube->runAction(act::seq(act::moveTo(0.5, v.P[1] + kCreamOffset), act::call([view, tube] {
                              applyCream(*view);
                              squeeze(tube);
-                             view->playSound("TQD_200621_BandageSnd.mp3");
+                             PlayEffect("TQD_200621_BandageSnd.mp3");
                              view->n = 2;
                            }),
                            act::delay(0.75), act::call([view] { Gen.PlayCompPar(view, view->P[2], true); }),
@@ -149,7 +147,7 @@ void fadeCream(MedicalView& v) {
 
 void tapCream(MedicalView& v) {
   v.touchLock = true;
-  v.playSound("TQD_200621_BandageSnd.mp3");
+  PlayEffect("TQD_200621_BandageSnd.mp3");
   Gen.ClearInstruction(&v);
   applyCream(v);
   MedicalView* view = &v;
@@ -176,7 +174,7 @@ void onDrinkHit(MedicalView& v) {
   MedicalView* view = &v;
   v.tool[3]->runAction(act::seq(act::moveTo(0.5, {480, 495}), act::call([view] {
                                   view->unschedule("CharAnimation");
-                                  view->playSound("common_DrinkSnd.mp3");
+                                  PlayEffect("common_DrinkSnd.mp3");
                                   view->girl->setAnimation(1, "Drink", false);
                                   view->girl->addAnimation(1, "Idle_eb_happy", true, 0);
                                 }),
@@ -210,10 +208,10 @@ class LobsterTreatment : public SubLevel {
     v.P[1] = {468, 387};
     v.P[2] = {510, 194};
     v.P[3] = {545, 162};
-    v.panel = Gen.GetSprite(&v, 1.0f, "TQD_200621_V41Pnl.png", kParked);
+    v.panel = Gen.GetSprite(&v, 1.0f, "TQD_200621_V41Pnl.png", kParkPosition);
     for (int k = 1; k <= 3; ++k) v.slot[k] = Gen.GetSprite(v.panel, 1.0f, kSlots[k - 1].image, kSlots[k - 1].pos);
 
-    Sprite* walker = Gen.GetSprite(&v, 0.5f, "TQD_200621_V41Lobster.png", kParked);
+    Sprite* walker = Gen.GetSprite(&v, 0.5f, "TQD_200621_V41Lobster.png", kParkPosition);
     walker->setName("walking lobster");
     Sprite* eye = Gen.GetSprite(walker, 1.0f, "TQD_200621_V41LobsterEye.png", Gen.GetCenter(walker));
     eye->runAction(blinking());
@@ -233,7 +231,7 @@ class LobsterTreatment : public SubLevel {
     popEye->setVisible(false);
     popEye->runAction(blinking());
 
-    for (int k = 1; k <= 3; ++k) v.tool[k] = Gen.GetSprite(&v, 1.0f, kTools[k - 1], kParked, 5);
+    for (int k = 1; k <= 3; ++k) v.tool[k] = Gen.GetSprite(&v, 1.0f, kTools[k - 1], kParkPosition, 5);
 
     v.scheduleAllTouchSet(1.0);
     Gen.ObjEntryEffect(v.panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true);

@@ -13,7 +13,6 @@ using namespace eng;
 
 namespace {
 
-constexpr Vec2 kParked{100000, 100000};
 
 struct CloudSpec {
   Vec2 pos;
@@ -59,8 +58,8 @@ bool MedicalView::init() {
 }
 
 void MedicalView::buildBackdrop() {
-  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParked, -200);
-  probeLarge = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParked, -200);
+  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
+  probeLarge = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
   seaside::AddBackgroundAndWater(this, 1, true, backdrop);
   for (int i = 0; i < 5; ++i) {
     const CloudSpec& c = kClouds[i];
@@ -95,9 +94,7 @@ void MedicalView::CharAnimation() {
   scheduleOnce([this](float) { CharAnimation(); }, "CharAnimation", total > 0 ? total : 1.0);
 }
 
-void MedicalView::scheduleAllTouchSet(double delay) {
-  scheduleOnce([this](float) { AllTouchSet(); }, "AllTouchSet", delay);
-}
+void MedicalView::scheduleAllTouchSet(double delay) { scenekit::ScheduleAllTouchSet(this, delay); }
 
 Vec2 MedicalView::slotPosition(int k) const {
   return convertToNodeSpace(panel->convertToWorldSpace(slot[k]->position()));
@@ -135,7 +132,6 @@ void MedicalView::AllTouchSet() {
   returning = 0;
 }
 
-void MedicalView::playSound(const std::string& file) { PlayEffect(file); }
 
 void MedicalView::setGirlSlotAlpha(const std::string& name, float alpha) {
   if (SkeletonSlot* s = girl->findSlot(name)) s->setAlpha(alpha);
@@ -161,7 +157,7 @@ bool MedicalView::tryPick(Vec2 p) {
     const doctor::DragStep& s = steps[i];
     if (done[s.done] || held[s.held] || !earlierStepsDone(s.done)) continue;
     if (!slot[s.slot]->boundingBox().containsPoint(inPanel)) continue;
-    playSound("Tap Button.mp3");
+    PlayEffect("Tap Button.mp3");
     Gen.ClearInstruction(this);
     held[s.held] = 1;
     touchLock = true;
@@ -233,11 +229,15 @@ void MedicalView::moveBack() {
 void MedicalView::returnTool(int k, bool used, std::function<void()> then) {
   Sprite* t = tool[k];
   Sprite* sl = slot[k];
-  t->runAction(act::seq(act::moveTo(0.5, slotPosition(k)), act::place(kParked), act::call([sl, used, then] {
-                          sl->setVisible(true);
-                          sl->setOpacity(used ? 128 : 255);
-                          if (then) then();
-                        })));
+  tooldrag::HomeFlight flight;
+  flight.home = slotPosition(k);
+  flight.rested = [t, sl, used, then] {
+    tooldrag::Park(t);
+    sl->setVisible(true);
+    sl->setOpacity(used ? 128 : 255);
+    if (then) then();
+  };
+  tooldrag::SendHome(t, std::move(flight));
 }
 
 void MedicalView::runCompletionSequence() {

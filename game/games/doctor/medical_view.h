@@ -97,7 +97,6 @@ class MedicalView : public eng::Layer {
   void returnTool(int k, bool used, std::function<void()> then = nullptr);
   void scheduleAllTouchSet(double delay);
   void runCompletionSequence();
-  void playSound(const std::string& file);
   void setGirlSlotAlpha(const std::string& slot, float alpha);
 
   // ---- state (names as the treatments' scripts use them) ----
