@@ -290,6 +290,27 @@ TEST_F(AssetPack, TheLabelFontRendersAndCarriesItsLicence) {
   EXPECT_NE(slurp(kPack + "/fonts/LICENSE-LiberationSans.txt").find("LIBERATION"), std::string::npos);
 }
 
+TEST_F(AssetPack, CarriesTheEmojiSetsLicence) {
+  std::string text = slurp(kPack + "/LICENSE-FluentEmoji.txt");
+  EXPECT_NE(text.find("Microsoft Corporation"), std::string::npos);
+  EXPECT_NE(text.find("Permission is hereby granted"), std::string::npos);
+}
+
+TEST(AssetGenerator, StopsNamingAMissingEmojiSet) {
+  std::string tag = std::to_string(::getpid());
+  fs::path out = fs::temp_directory_path() / ("assetgen_noemoji_" + tag);
+  fs::path log = fs::temp_directory_path() / ("assetgen_noemoji_" + tag + ".log");
+  std::string missing = (fs::temp_directory_path() / ("no_such_emoji_" + tag) / "icons.json").string();
+  std::string cmd = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + kTool + "/manifest.tsv --skeletons " + kTool +
+                    "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --emoji " + missing + " --out " + out.string() +
+                    " 2> " + log.string();
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  EXPECT_NE(slurp(log.string()).find(missing), std::string::npos) << slurp(log.string());
+  EXPECT_FALSE(fs::exists(out / "TQD_200621_V21Fruit1.png"));
+  fs::remove_all(out);
+  fs::remove(log);
+}
+
 TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
   // Folders of this process only: other checkouts may run the same test at the same time.
   std::string tag = std::to_string(::getpid());

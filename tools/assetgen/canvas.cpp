@@ -20,6 +20,18 @@ Colour Colour::mix(const Colour& o, float t) const {
 Colour Colour::lighter(float t) const { return mix({1, 1, 1, a}, t); }
 Colour Colour::darker(float t) const { return mix({0, 0, 0, a}, t); }
 
+Colour Colour::hueTurned(float turns) const {
+  float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+  if (d <= 1e-6f) return *this;
+  float h;
+  if (mx == r) h = std::fmod((g - b) / d + 6, 6.0f);
+  else if (mx == g) h = (b - r) / d + 2;
+  else h = (r - g) / d + 4;
+  Colour c = hsv(h / 6 + turns, d / mx, mx);
+  c.a = a;
+  return c;
+}
+
 Colour Colour::hex(const std::string& s) {
   auto part = [&](size_t i) { return i + 2 <= s.size() ? std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f : 1.0f; };
   if (s.size() < 6) return {0.5f, 0.5f, 0.5f, 1};
@@ -194,6 +206,72 @@ void Canvas::drawScaled(const Canvas& src, int dx, int dy, int dw, int dh) {
       if (acc.a <= 0) continue;
       blend(dx + x, dy + y, {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, 1}, acc.a / n);
     }
+}
+
+void Canvas::draw(const Canvas& src, float x, float y, float scale, float angleDeg, float ax, float ay, float opacity) {
+  if (scale <= 0) return;
+  float ca = std::cos(angleDeg * kPi / 180), sa = std::sin(angleDeg * kPi / 180);
+  // Destination bounds of the source's four corners.
+  float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+  for (float sx : {0.0f, float(src.w_)})
+    for (float sy : {0.0f, float(src.h_)}) {
+      float u = (sx - ax) * scale, v = (sy - ay) * scale;
+      float dx = x + u * ca - v * sa, dy = y + u * sa + v * ca;
+      bx0 = std::min(bx0, dx), by0 = std::min(by0, dy), bx1 = std::max(bx1, dx), by1 = std::max(by1, dy);
+    }
+  int x0 = std::max(0, int(std::floor(bx0))), y0 = std::max(0, int(std::floor(by0)));
+  int x1 = std::min(w_, int(std::ceil(bx1)) + 1), y1 = std::min(h_, int(std::ceil(by1)) + 1);
+  auto sample = [&](int sx, int sy) {
+    if (sx < 0 || sy < 0 || sx >= src.w_ || sy >= src.h_) return Colour{0, 0, 0, 0};
+    return src.at(sx, sy);
+  };
+  for (int py = y0; py < y1; ++py)
+    for (int px = x0; px < x1; ++px) {
+      // Back to source coordinates, then bilinear with premultiplied colours.
+      float dx = px + 0.5f - x, dy = py + 0.5f - y;
+      float u = (dx * ca + dy * sa) / scale + ax - 0.5f, v = (-dx * sa + dy * ca) / scale + ay - 0.5f;
+      int iu = int(std::floor(u)), iv = int(std::floor(v));
+      if (iu < -1 || iv < -1 || iu >= src.w_ || iv >= src.h_) continue;
+      float fu = u - iu, fv = v - iv;
+      Colour acc{0, 0, 0, 0};
+      const float wts[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+      const Colour cs[4] = {sample(iu, iv), sample(iu + 1, iv), sample(iu, iv + 1), sample(iu + 1, iv + 1)};
+      for (int i = 0; i < 4; ++i) {
+        float wa = wts[i] * cs[i].a;
+        acc.r += cs[i].r * wa, acc.g += cs[i].g * wa, acc.b += cs[i].b * wa, acc.a += wa;
+      }
+      if (acc.a <= 1e-4f) continue;
+      blend(px, py, {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, 1}, acc.a * opacity);
+    }
+}
+
+void Canvas::recolour(const std::function<Colour(const Colour&)>& f) {
+  for (Colour& c : px_)
+    if (c.a > 0) c = f(c);
+}
+
+void Canvas::maskBy(const Canvas& shape) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      px_[size_t(y) * w_ + x].a *= (x < shape.w_ && y < shape.h_) ? shape.at(x, y).a : 0.0f;
+}
+
+Canvas Canvas::flippedX() const {
+  Canvas out(w_, h_);
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) out.set(w_ - 1 - x, y, at(x, y));
+  return out;
+}
+
+Canvas::Bounds Canvas::opaqueBounds(float minAlpha) const {
+  Bounds b{w_, h_, 0, 0};
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      if (at(x, y).a > minAlpha) {
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+      }
+  return b.x1 > b.x0 ? b : Bounds{};
 }
 
 std::vector<uint8_t> Canvas::rgba8() const {

@@ -14,6 +14,8 @@ struct Colour {
   Colour lighter(float t) const;  // towards white
   Colour darker(float t) const;   // towards black
   float luminance() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+  // The same shade turned round the hue circle (turns in 0..1).
+  Colour hueTurned(float turns) const;
   static Colour hex(const std::string& rrggbb);  // "rrggbb" or "rrggbbaa"
   static Colour hsv(float h, float s, float v);
 };
@@ -54,6 +56,21 @@ class Canvas {
   void set(int x, int y, const Colour& c);
   // Draws another canvas scaled into the rectangle (nearest sample of a box filter).
   void drawScaled(const Canvas& src, int dx, int dy, int dw, int dh);
+  // Layers another canvas over this one: scaled by `scale` and turned by `angleDeg` clockwise
+  // about the source point (ax, ay), which lands on (x, y). Bilinear, for composing pictures.
+  void draw(const Canvas& src, float x, float y, float scale = 1, float angleDeg = 0, float ax = 0, float ay = 0,
+            float opacity = 1);
+  // Every pixel through `f` (alpha kept unless f changes it): tints, hue turns, wet looks.
+  void recolour(const std::function<Colour(const Colour&)>& f);
+  // Multiplies alpha by the other canvas's alpha at the same pixel: cuts this layer to its shape.
+  void maskBy(const Canvas& shape);
+  Canvas flippedX() const;
+  // The box of pixels with alpha above `minAlpha`, as x0, y0 (inclusive), x1, y1 (exclusive);
+  // all zero when nothing is.
+  struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  Bounds opaqueBounds(float minAlpha = 0.05f) const;
   std::vector<uint8_t> rgba8() const;
   std::vector<uint8_t> encodePng() const;
 

@@ -1,6 +1,7 @@
 // assetgen: writes the placeholder asset pack described by the manifest into a folder.
 //   assetgen --manifest FILE --skeletons FILE --font FILE --licence FILE --out DIR
-//            [--contact-sheet DIR] [--only PREFIX] [--jobs N]
+//            [--emoji FILE --emoji-licence FILE] [--contact-sheet DIR] [--only PREFIX] [--jobs N] [--labels]
+// --labels writes each row's label onto its picture, for telling placeholder art apart.
 #include <SDL.h>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include "particles.h"
 #include "skeletons.h"
 #include "sounds.h"
+#include "vector_art.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -27,17 +29,26 @@ namespace {
 
 struct Options {
   std::string manifest, skeletons, font, licence, out, sheet, only;
+  std::string emoji = ASSETGEN_EMOJI_JSON, emojiLicence = ASSETGEN_EMOJI_LICENCE;
   int jobs = 0;
+  bool labels = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
   std::map<std::string, std::string*> flags = {{"--manifest", &o.manifest}, {"--skeletons", &o.skeletons},
                                                {"--font", &o.font},         {"--licence", &o.licence},
                                                {"--out", &o.out},           {"--contact-sheet", &o.sheet},
-                                               {"--only", &o.only}};
-  for (int i = 1; i + 1 < argc; i += 2) {
+                                               {"--only", &o.only},         {"--emoji", &o.emoji},
+                                               {"--emoji-licence", &o.emojiLicence}};
+  for (int i = 1; i < argc; i += 2) {
     std::string f = argv[i];
-    if (f == "--jobs") {
+    if (f == "--labels") {
+      o.labels = true;
+      --i;
+    } else if (i + 1 >= argc) {
+      std::fprintf(stderr, "assetgen: %s needs a value\n", f.c_str());
+      return false;
+    } else if (f == "--jobs") {
       o.jobs = std::atoi(argv[i + 1]);
     } else if (flags.count(f)) {
       *flags[f] = argv[i + 1];
@@ -59,6 +70,8 @@ bool validate(const std::vector<Entry>& entries, std::string& error) {
   for (const Entry& e : entries) {
     std::string at = "line " + std::to_string(e.line) + " " + e.name + ": ";
     if (e.kind == "image" && !knownShape(e.shape)) error += at + "unknown shape " + e.shape + "\n";
+    if (e.kind == "image" && e.painter() == "emoji" && !emojiSet().has(e.parameter()))
+      error += at + "the emoji set has no picture " + e.parameter() + "\n";
     if (e.kind == "sound" && !knownSound(e.shape)) error += at + "unknown sound " + e.shape + "\n";
     if (e.kind == "particle") {
       if (!knownEffect(e.shape)) error += at + "unknown effect " + e.shape + "\n";
@@ -71,11 +84,13 @@ bool validate(const std::vector<Entry>& entries, std::string& error) {
   return error.empty();
 }
 
+bool gLabels = false;  // --labels
+
 Canvas paint(const Entry& e, Labeller& labels) {
   Canvas c(e.width, e.height);
   LabelPlace place;
   paintImage(e, c, &place);
-  labels.draw(c, e.label, place);
+  if (gLabels) labels.draw(c, e.label, place);
   return c;
 }
 
@@ -140,11 +155,16 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --skeletons FILE --font FILE --licence FILE --out DIR "
-                 "[--contact-sheet DIR] [--only PREFIX] [--jobs N]\n");
+                 "[--emoji FILE --emoji-licence FILE] [--contact-sheet DIR] [--only PREFIX] [--jobs N] [--labels]\n");
     return 2;
   }
   auto start = std::chrono::steady_clock::now();
+  gLabels = o.labels;
   std::string error;
+  if (!emojiSet().load(o.emoji, error)) {
+    std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+    return 1;
+  }
   auto entries = readManifest(o.manifest, error);
   SkeletonTable skel;
   if (!entries || !readSkeletonTable(o.skeletons, skel, error) || !validate(*entries, error)) {
@@ -193,6 +213,14 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
+  // The emoji set's licence travels with the pictures drawn from it.
+  if (!o.emojiLicence.empty()) {
+    fs::copy_file(o.emojiLicence, fs::path(o.out) / "LICENSE-FluentEmoji.txt", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", o.emojiLicence.c_str(), ec.message().c_str());
+      ++failures;
+    }
+  }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("assetgen: %zu files in %s, %.2f s, %d jobs\n", todo.size(), o.out.c_str(), secs, jobs);
   return failures ? 1 : 0;

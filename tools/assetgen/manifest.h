@@ -25,6 +25,11 @@ struct Entry {
     auto c = shape.find(':');
     return c == std::string::npos ? 0 : std::atoi(shape.c_str() + c + 1);
   }
+  // "emoji:red-apple" -> "red-apple": the argument as text; "" when absent.
+  std::string parameter() const {
+    auto c = shape.find(':');
+    return c == std::string::npos ? "" : shape.substr(c + 1);
+  }
 };
 
 inline std::vector<std::string> splitTabs(const std::string& line) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace assetgen {
 
@@ -461,6 +462,8 @@ void pBottle(Ctx& k) {
   shaded(k, s, k.col);
   k.c.fill(box(k.x(0.5f), k.y(0.05f), k.x(0.2f), k.y(0.05f), k.m(0.03f)), k.col.darker(0.4f));
   k.c.fill(box(k.x(0.5f), k.y(0.62f), k.x(0.36f), k.y(0.16f), k.m(0.05f)), kWhite.withAlpha(0.85f));
+  if (k.arg > 0)  // frames: a drop at the neck that grows
+    k.c.fill(circle(k.x(0.5f), k.y(0.08f), k.m(0.03f + 0.03f * ((k.arg - 1) % 4))), k.col.lighter(0.5f));
 }
 void pFruit(Ctx& k) {  // round fruit with a leaf and a shine
   Shape s = ellipse(k.x(0.5f), k.y(0.55f), k.x(0.46f), k.y(0.42f));
@@ -996,6 +999,11 @@ const Painter kPainters[] = {
     {"tweezers", pTweezers, LabelPlace::None},
 };
 
+std::map<std::string, ArtPainter>& registered() {
+  static std::map<std::string, ArtPainter> painters;
+  return painters;
+}
+
 const Painter* findPainter(const std::string& name) {
   for (const auto& p : kPainters)
     if (name == p.name) return &p;
@@ -1031,9 +1039,13 @@ Colour entryColour(const Entry& e) {
   return Colour::hsv(float(hashName(e.name) % 360) / 360.0f, 0.55f, 0.9f);
 }
 
+PainterSet::PainterSet(std::initializer_list<std::pair<const char*, ArtPainter>> painters) {
+  for (const auto& [name, fn] : painters) registered()[name] = fn;
+}
+
 bool knownShape(const std::string& shape) {
   std::string p = shape.substr(0, shape.find(':'));
-  if (findPainter(p)) return true;
+  if (registered().count(p) || findPainter(p)) return true;
   auto at = p.find('@');
   if (at == std::string::npos || !findSilhouette(p.substr(at + 1))) return false;
   for (const auto& f : kFinishes)
@@ -1044,12 +1056,19 @@ bool knownShape(const std::string& shape) {
 std::vector<std::string> painterNames() {
   std::vector<std::string> names;
   for (const auto& p : kPainters) names.push_back(p.name);
+  for (const auto& [name, fn] : registered()) names.push_back(name);
   return names;
 }
 
 bool paintImage(const Entry& e, Canvas& c, LabelPlace* place) {
   Ctx k{c, float(c.width()), float(c.height()), entryColour(e), e.argument()};
   std::string p = e.painter();
+  if (auto art = registered().find(p); art != registered().end()) {
+    Art a{e, c, k.W, k.H, k.col, k.arg, e.parameter()};
+    art->second(a);
+    *place = LabelPlace::Centre;
+    return true;
+  }
   if (const Painter* painter = findPainter(p)) {
     painter->fn(k);
     *place = painter->label;
