@@ -24,53 +24,33 @@ namespace {
 
 // ---- elements ----
 
-enum class Kind : uint8_t { Sprite, Bar };
-enum class Place : uint8_t { Parked, At, Centre };
-enum class XShift : uint8_t { None, MinusToolPos };
-
-struct Element {
-  Ref id;
-  cooking::Ref parent = kNoRef;  // kNoRef: the scene layer
-  const char* file = nullptr;
-  Kind kind = Kind::Sprite;
-  Place place = Place::Parked;
-  Vec2 at{};
-  XShift shift = XShift::None;
-  int z = 0;
-  float scale = 1;
-  bool anchored = false;
-  Vec2 anchor{};
-  bool hidden = false;
-  int opacity = 255;
-  float percent = 0;
-  Vec2 midpoint{};  // bars: (0, 0) keeps the bottom-edge growth
-  float rotation = 0;
-};
-
 // Parents come before their children.
 constexpr Element kElements[] = {
-    {.id = kTray, .file = "TQD_200621_V21FruitTray.png", .place = Place::At, .at = {140, 180}, .shift = XShift::MinusToolPos},
+    {.id = kTray, .file = "TQD_200621_V21FruitTray.png", .place = Place::At, .at = {140, 180}, .minusToolPos = true},
     {.id = kKnife, .file = "TQD_200621_V21KnifeShd.png", .z = 6, .anchored = true, .anchor = {0.5f, 0.2f}},
     {.id = kBowl, .file = "TQD_200621_V21BowlB.png", .z = 3},
     {.id = kBowlIn1, .parent = kBowl, .file = "TQD_200621_V21BowlIn11.png", .place = Place::Centre, .scale = 0},
     {.id = kBowlIn2, .parent = kBowl, .file = "TQD_200621_V21BowlIn12.png", .place = Place::Centre, .scale = 0},
     {.id = kBowlFront, .parent = kBowl, .file = "TQD_200621_V21BowlF.png", .place = Place::Centre, .z = 1},
-    {.id = kBowlShadow, .parent = kBowl, .file = "TQD_200621_V21BowlShd.png", .place = Place::Centre, .z = -1},
+    {.id = kBowlShadow, .parent = kBowl, .file = "TQD_200621_V21BowlShd.png", .place = Place::Centre,
+     .z = -1, .shadow = true},
     {.id = kGlass, .file = "TQD_200621_V21GlassB.png"},
-    {.id = kGlassContent, .parent = kGlass, .file = "TQD_200621_V21GlassIn11.png", .kind = Kind::Bar, .place = Place::Centre},
+    {.id = kGlassContent, .parent = kGlass, .file = "TQD_200621_V21GlassIn11.png", .kind = Kind::VerticalBar, .place = Place::Centre},
     {.id = kGlassFront, .parent = kGlass, .file = "TQD_200621_V21GlassF.png", .place = Place::Centre, .z = 1},
-    {.id = kGlassShadow, .parent = kGlass, .file = "TQD_200621_V21GlassShd.png", .place = Place::Centre, .z = -1},
-    {.id = kGlassStraw, .parent = kGlass, .file = "TQD_200621_V21StrawAn9.png", .kind = Kind::Bar, .place = Place::Centre,
+    {.id = kGlassShadow, .parent = kGlass, .file = "TQD_200621_V21GlassShd.png", .place = Place::Centre,
+     .z = -1, .shadow = true},
+    {.id = kGlassStraw, .parent = kGlass, .file = "TQD_200621_V21StrawAn9.png", .kind = Kind::VerticalBar, .place = Place::Centre,
      .hidden = true, .percent = 40, .midpoint = {0.5f, 1}},
     {.id = kGlassLemon, .parent = kGlass, .file = "TQD_200621_V21Lemon.png", .place = Place::Centre, .z = 1, .hidden = true},
     {.id = kMixer, .file = "TQD_200621_V21Mixer1.png"},
     {.id = kJug, .file = "TQD_200621_V21JugB.png", .z = 1, .anchored = true, .anchor = {0.5f, 0}},
     {.id = kJugBlend, .parent = kJug, .file = "TQD_200621_V21JugIn1An1.png", .place = Place::Centre, .opacity = 0},
     {.id = kJugFruit, .parent = kJug, .file = "TQD_200621_V21JugIn1.png", .place = Place::At, .at = {98, 300}, .hidden = true},
-    {.id = kJugMilk, .parent = kJug, .file = "TQD_200621_V21JugInMilk.png", .kind = Kind::Bar, .place = Place::Centre},
+    {.id = kJugMilk, .parent = kJug, .file = "TQD_200621_V21JugInMilk.png", .kind = Kind::VerticalBar, .place = Place::Centre},
     {.id = kJugSugar, .parent = kJug, .file = "TQD_200621_V21JugInsugar.png", .place = Place::Centre, .scale = 0},
     {.id = kJugFront, .parent = kJug, .file = "TQD_200621_V21JugF.png", .place = Place::Centre, .z = 1},
-    {.id = kJugShadow, .parent = kJug, .file = "TQD_200621_V21JugShd.png", .place = Place::Centre, .z = -1},
+    {.id = kJugShadow, .parent = kJug, .file = "TQD_200621_V21JugShd.png", .place = Place::Centre,
+     .z = -1, .shadow = true},
     {.id = kJugLid, .parent = kJug, .file = "TQD_200621_V21JugCap.png", .z = 1},
     {.id = kJugPour, .parent = kJug, .file = "TQD_200621_V21Pour1An1.png", .place = Place::At, .at = {10, 195}, .z = 1,
      .scale = 0, .anchored = true, .anchor = {1, 1}, .rotation = 65},
@@ -81,7 +61,7 @@ constexpr Element kElements[] = {
     {.id = kJugOverlay, .file = "TQD_200621_V21JugF.png", .z = 7, .anchored = true, .anchor = {0.5f, 0}},
     {.id = kGlassOverlay, .file = "TQD_200621_V21GlassF.png", .z = 7},
 };
-static_assert(std::size(kElements) == kElementCount);
+static_assert(std::size(kElements) == kElementCount && NumberedInOrder(kElements) && ParentsFirst(kElements));
 
 constexpr int kFruits = 4;
 constexpr int kCopyA = 0, kCopyB = 1;
@@ -209,15 +189,9 @@ constexpr Hint kHintTable[kSteps] = {
     MoveHint(El(kGlass), Pt(535, 510)),
 };
 
-std::string Numbered(const char* format, int a, int b = 0) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, a, b);
-  return buf;
-}
-
-class MilkshakeDish : public Dish {
+class MilkshakeDish : public DishOf<MilkshakeDish> {
  public:
-  using Dish::Dish;
+  using DishOf::DishOf;
 
   void Build() override;
   double StartDelay() const override { return 0.75; }
@@ -225,36 +199,21 @@ class MilkshakeDish : public Dish {
   std::span<const Hint> Hints() const override { return kHintTable; }
   eng::Node* Resolve(cooking::Ref ref) override;
   std::optional<Vec2> Locate(cooking::Ref ref) override;
-  eng::Node* ShadowOf(eng::Node* tool) override;
   eng::Node* Pick(int k, Vec2 touch) override;
-  void React(int reaction) override;
 
  private:
-  using Routine = void (MilkshakeDish::*)();
-  static const Routine kRoutines[kReactionCount];
+  friend DishOf<MilkshakeDish>;
 
-  eng::Node* N(Ref r) const { return nodes_[r]; }
-  eng::Sprite* S(Ref r) const { return static_cast<eng::Sprite*>(nodes_[r]); }
-  eng::ProgressTimer* Bar(Ref r) const { return static_cast<eng::ProgressTimer*>(nodes_[r]); }
-  eng::Sprite* Fruit(int i, int copy) const { return fruits_[i][copy]; }
-  eng::Sprite* Piece(int i, int stage) const { return pieces_[i][stage - 1]; }
+  eng::Sprite* Fruit(int i, int copy) const { return S(kFruitCopy + 2 * i + copy); }
+  eng::Sprite* Piece(int i, int stage) const { return S(kCutPiece + kStages * i + stage - 1); }
   int J() const { return scene_.itemIndex; }
   int PiecesInBowl() const { return N(kBowl)->tag(); }
-  float ToolPos() const { return float(ToolPosI5); }
-  Vec2 Centre(Ref parent) const { return Gen.GetCenter(N(parent)); }
-  void Ats(double delay) { scene_.ScheduleAllTouchSet(delay); }
-  void Burst(Vec2 at) { scene_.Burst(at); }
-  void Enter(Ref r, Vec2 at, int type, float duration, float delay) {
-    Gen.ObjEntryEffect(N(r), at, type, duration, delay, true);
-  }
-  void Leave(Ref r, int type, float duration, float delay) { Gen.ObjExitEffect(N(r), type, duration, delay, true); }
   // The jug's or glass's front drawn over the pouring tool for a while.
   void FrontOverlay(Ref overlay, Ref vessel, Ref ownFront, double seconds);
   // A carton or pot done pouring: resting picture, a burst at the jug, the next tool comes in
   // and this one leaves.
   void PouredIntoJug(Ref tool, const char* restingTexture, Ref next, Vec2 nextAt);
 
-  void BuildElement(const Element& e);
   void BuildFruits();
   void BuildCutPieces();
 
@@ -283,62 +242,37 @@ class MilkshakeDish : public Dish {
   void Served();
   void NextServing();
 
-  std::array<eng::Node*, kElementCount> nodes_{};
-  eng::Sprite* fruits_[kFruits][2] = {};
-  eng::Sprite* fruitShadows_[kFruits][2] = {};
-  eng::Sprite* pieces_[kFruits][kStages] = {};
-};
-
-const MilkshakeDish::Routine MilkshakeDish::kRoutines[kReactionCount] = {
-    nullptr,
-    &MilkshakeDish::FruitOnBoard,
-    &MilkshakeDish::AfterCut,
-    &MilkshakeDish::PieceInBowl,
-    &MilkshakeDish::PourBowl,
-    &MilkshakeDish::BowlAway,
-    &MilkshakeDish::PourMilk,
-    &MilkshakeDish::MilkAway,
-    &MilkshakeDish::PourSugar,
-    &MilkshakeDish::SugarAway,
-    &MilkshakeDish::Mix,
-    &MilkshakeDish::PourShake,
-    &MilkshakeDish::JugAway,
-    &MilkshakeDish::Drink,
-    &MilkshakeDish::Served,
-    &MilkshakeDish::NextServing,
-    &MilkshakeDish::Cut,
-    &MilkshakeDish::PieceHeld,
-    &MilkshakeDish::PieceHome,
-    &MilkshakeDish::MilkStream,
-    &MilkshakeDish::SugarStream,
-    &MilkshakeDish::LidOn,
-    &MilkshakeDish::StrawIn,
-    &MilkshakeDish::LemonIn,
+  using Row = ReactionRow<MilkshakeDish>;
+  static constexpr Row kReactions[] = {
+      {kNone, nullptr},
+      {kFruitOnBoard, &MilkshakeDish::FruitOnBoard},
+      {kAfterCut, &MilkshakeDish::AfterCut},
+      {kPieceInBowl, &MilkshakeDish::PieceInBowl},
+      {kPourBowl, &MilkshakeDish::PourBowl},
+      {kBowlAway, &MilkshakeDish::BowlAway},
+      {kPourMilk, &MilkshakeDish::PourMilk},
+      {kMilkAway, &MilkshakeDish::MilkAway},
+      {kPourSugar, &MilkshakeDish::PourSugar},
+      {kSugarAway, &MilkshakeDish::SugarAway},
+      {kMix, &MilkshakeDish::Mix},
+      {kPourShake, &MilkshakeDish::PourShake},
+      {kJugAway, &MilkshakeDish::JugAway},
+      {kDrink, &MilkshakeDish::Drink},
+      {kServed, &MilkshakeDish::Served},
+      {kNextServing, &MilkshakeDish::NextServing},
+      {kCut, &MilkshakeDish::Cut},
+      {kPieceHeld, &MilkshakeDish::PieceHeld},
+      {kPieceHome, &MilkshakeDish::PieceHome},
+      {kMilkStream, &MilkshakeDish::MilkStream},
+      {kSugarStream, &MilkshakeDish::SugarStream},
+      {kLidOn, &MilkshakeDish::LidOn},
+      {kStrawIn, &MilkshakeDish::StrawIn},
+      {kLemonIn, &MilkshakeDish::LemonIn},
+  };
+  static_assert(std::size(kReactions) == kReactionCount);
 };
 
 // ---- building ----
-
-void MilkshakeDish::BuildElement(const Element& e) {
-  eng::Node* parent = e.parent == kNoRef ? static_cast<eng::Node*>(&scene_) : N(Ref(e.parent));
-  Vec2 at = kParkPosition;
-  if (e.place == Place::Centre) at = Gen.GetCenter(parent);
-  if (e.place == Place::At) at = {e.at.x - (e.shift == XShift::MinusToolPos ? ToolPos() : 0), e.at.y};
-  eng::Node* n = nullptr;
-  if (e.kind == Kind::Bar) {
-    eng::ProgressTimer* bar = Gen.GetVerticalProgress(parent, e.scale, e.file, at);
-    if (e.midpoint != Vec2{}) bar->setMidpoint(e.midpoint);
-    bar->setPercentage(e.percent);
-    bar->setLocalZOrder(e.z);
-    n = bar;
-  } else {
-    n = Gen.GetSprite(parent, e.scale, e.file, at, e.z);
-  }
-  if (e.anchored) n->setAnchorPoint(e.anchor);
-  if (e.hidden) n->setVisible(false);
-  if (e.opacity != 255) n->setOpacity(e.opacity);
-  if (e.rotation != 0) n->setRotation(e.rotation);
-  nodes_[e.id] = n;
-}
 
 void MilkshakeDish::BuildFruits() {
   const float shift = kTrayOffset - ToolPos();
@@ -347,9 +281,9 @@ void MilkshakeDish::BuildFruits() {
       const Vec2 at = kFruitAt[i][c];
       eng::Sprite* fruit = Gen.GetSprite(&scene_, 1, Numbered("TQD_200621_V21Fruit%i.png", i + 1), at, 1);
       fruit->setPositionX(at.x + shift);
-      fruits_[i][c] = fruit;
-      fruitShadows_[i][c] =
-          Gen.GetSprite(fruit, 1, Numbered("TQD_200621_V21FruitShd%i.png", i + 1), Gen.GetCenter(fruit), -1);
+      Keep(kFruitCopy + 2 * i + c, fruit);
+      const std::string shadow = Numbered("TQD_200621_V21FruitShd%i.png", i + 1);
+      KeepShadow(fruit, Gen.GetSprite(fruit, 1, shadow, Gen.GetCenter(fruit), -1));
     }
   }
 }
@@ -360,7 +294,7 @@ void MilkshakeDish::BuildCutPieces() {
       eng::Sprite* piece = Gen.GetSprite(&scene_, 1, Numbered("TQD_200621_V21Fruit%iCut%i.png", i + 1, s),
                                          kCutPieceAt[i][s - 1], s == kStages ? 6 : 1);
       piece->setVisible(false);
-      pieces_[i][s - 1] = piece;
+      Keep(kCutPiece + kStages * i + s - 1, piece);
     }
   }
 }
@@ -368,7 +302,7 @@ void MilkshakeDish::BuildCutPieces() {
 void MilkshakeDish::Build() {
   BuildFruits();
   BuildCutPieces();
-  for (const Element& e : kElements) BuildElement(e);
+  BuildElements(kElements);
   N(kBowl)->setTag(0);
   for (int i = 0; i < kFruits; ++i) {
     scene_.spotTable[i][0] = kKnifeSpots[i][0];
@@ -381,10 +315,6 @@ void MilkshakeDish::Build() {
 // ---- references ----
 
 eng::Node* MilkshakeDish::Resolve(cooking::Ref ref) {
-  if (ref >= 0 && ref < kElementCount) return nodes_[ref];
-  if (ref >= kFruitCopy && ref < kFruitCopy + 2 * kFruits) return Fruit((ref - kFruitCopy) / 2, (ref - kFruitCopy) % 2);
-  if (ref >= kCutPiece && ref < kCutPiece + kStages * kFruits)
-    return Piece((ref - kCutPiece) / kStages, (ref - kCutPiece) % kStages + 1);
   switch (ref) {
     case kPickedFruit: return Fruit(J(), scene_.subStep == 1 ? kCopyB : kCopyA);
     case kBoardPiece: return Piece(0, 1);
@@ -394,7 +324,7 @@ eng::Node* MilkshakeDish::Resolve(cooking::Ref ref) {
       for (int i = 0; i < kFruits; ++i)
         if (Fruit(i, kCopyA)->isVisible()) return Fruit(i, kCopyA);
       return nullptr;
-    default: return nullptr;
+    default: return Dish::Resolve(ref);
   }
 }
 
@@ -402,16 +332,6 @@ std::optional<Vec2> MilkshakeDish::Locate(cooking::Ref ref) {
   if (ref == kFirstCutSpot) return scene_.spotTable[J()][0];
   if (ref == kSecondCutSpot) return scene_.spotTable[J()][1];
   return Dish::Locate(ref);
-}
-
-eng::Node* MilkshakeDish::ShadowOf(eng::Node* tool) {
-  for (int i = 0; i < kFruits; ++i)
-    for (int c : {kCopyA, kCopyB})
-      if (tool == Fruit(i, c)) return fruitShadows_[i][c];
-  if (tool == N(kBowl)) return N(kBowlShadow);
-  if (tool == N(kJug)) return N(kJugShadow);
-  if (tool == N(kGlass)) return N(kGlassShadow);
-  return nullptr;
 }
 
 // In step 0 any fruit kind still at full opacity can be picked: its copy B in the first pass of a
@@ -429,10 +349,6 @@ eng::Node* MilkshakeDish::Pick(int k, Vec2 touch) {
   return nullptr;
 }
 
-void MilkshakeDish::React(int reaction) {
-  if (reaction > 0 && reaction < kReactionCount) (this->*kRoutines[reaction])();
-}
-
 // ---- reactions ----
 
 void MilkshakeDish::FruitOnBoard() {
@@ -442,6 +358,8 @@ void MilkshakeDish::FruitOnBoard() {
   Burst(kBoard);
   Ats(1.5);
   if (PiecesInBowl() != 0) return;
+  // The knife left the last serving still tilted from its drag.
+  N(kKnife)->setRotation(0);
   Enter(kKnife, {925, 100}, 4, 0.5f, 1);
   for (int i = 0; i < kFruits; ++i)
     if (i != J())

@@ -190,6 +190,21 @@ TEST_F(MilkshakeTest, NextButtonAppearsTwoSecondsAfterTheFirstServing) {
   EXPECT_EQ(next->opacity(), 255);
 }
 
+// The knife leaves the second piece of a serving still tilted from its drag; when the next
+// serving's fruit is on the board it comes in again upright.
+TEST_F(MilkshakeTest, KnifeComesBackUprightForTheNextServing) {
+  for (int pass = 0; pass < 2; ++pass) CutOnePiece(0, pass);
+  ServeTheGlass(1);
+  TurnOf(0);
+  ASSERT_EQ(scene->tally, 2);
+  rt.drag(At(FruitCopy(1, kCopyB)), {521, 214}, 0.5);
+  ASSERT_EQ(scene->done(0), 1);
+  TurnOf(1);
+  eng::Node* knife = El(kKnife);
+  EXPECT_EQ(knife->position(), Vec2(925, 100));
+  EXPECT_FLOAT_EQ(knife->rotation(), 0);
+}
+
 // On the phone layout the layer is narrowed and the tools move by ToolPosI5; a serving still
 // plays through by following the hints on screen.
 class PhoneLayoutTest : public CookingFixture {
