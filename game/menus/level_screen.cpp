@@ -1,7 +1,5 @@
 #include "game/menus/level_screen.h"
 
-#include <cstdio>
-
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
 #include "game/games/dance/dance_view.h"
@@ -9,6 +7,7 @@
 #include "game/menus/main_screen.h"
 #include "game/menus/menu_kit.h"
 #include "game/menus/sub_level_screen.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/scene_kit.h"
@@ -49,9 +48,7 @@ bool LevelScreen::init() {
   titlePlate = Gen.GetSprite(this, 1.0f, "TQD_200621_LSLevelName.png", {512, 700});
   for (size_t i = 0; i < menus::kActivityButtons.size(); ++i) {
     const menus::ActivityButton& a = menus::kActivityButtons[i];
-    char image[48];
-    std::snprintf(image, sizeof image, "TQD_200621_LSLevel%i.png", a.levelNo);
-    activityButtons[i] = Gen.GetSprite(this, 1.0f, image, a.place);
+    activityButtons[i] = Gen.GetSprite(this, 1.0f, FormatName("TQD_200621_LSLevel%i.png", a.levelNo), a.place);
     activityButtons[i]->runAction(menus::RockAbout(Axis::X));
   }
   channelIcon = menus::AddChannelIcon(this, menus::kChannelIconActivities);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -11,6 +10,7 @@
 #include "engine/skeleton/skeleton_node.h"
 #include "game/menus/level_screen.h"
 #include "game/menus/menu_kit.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/scene_kit.h"
@@ -56,12 +56,6 @@ constexpr RisingButton kSound{"TQD_200621_MSSoundOn.png", {743, 266}, 0.5, true,
                               "TQD_200621_MSBtnShd.png", {68, 5}, 1.7};
 constexpr RisingButton kMore{"TQD_200621_MSMoreBtn.png", {601, 132}, 1.0, true, IdleLoop::Rock,
                              "TQD_200621_MSBtnShd.png", {68, 5}, 1.2};
-
-std::string Numbered(const char* pattern, int i) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, i);
-  return buf;
-}
 
 ActionPtr IdleAction(IdleLoop kind) {
   switch (kind) {
@@ -117,11 +111,11 @@ void MainScreen::buildCharacter() {
   auto hide = [this](const std::string& slot) {
     if (SkeletonSlot* s = character->findSlot(slot)) s->setAlpha(0);
   };
-  hide(Numbered("Top_%i", 0));
+  hide(FormatName("Top_%i", 0));
   const int worn = randomInt(1, kOutfits);
   for (int i = 1; i <= kOutfits; ++i) {
     if (i == worn) continue;
-    for (const char* slot : kOutfitSlots) hide(Numbered(slot, i));
+    for (const char* slot : kOutfitSlots) hide(FormatName(slot, i));
   }
   scheduleOnce([this](float) { CharacterIdle(); }, "CharacterIdle", 1.0);
 }

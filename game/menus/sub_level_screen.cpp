@@ -1,7 +1,5 @@
 #include "game/menus/sub_level_screen.h"
 
-#include <cstdio>
-
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
 #include "game/games/cooking/food_dish.h"
@@ -10,6 +8,7 @@
 #include "game/games/salon/saloon_view.h"
 #include "game/menus/level_screen.h"
 #include "game/menus/menu_kit.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/scene_kit.h"
@@ -48,14 +47,12 @@ bool SubLevelScreen::init() {
   backButton = corner.first;
   moreGamesButton = corner.moreGames;
 
-  char image[48];
-  std::snprintf(image, sizeof image, "TQD_200621_LSLevel%iName.png", LEVEL_NO);
-  titlePlate = Gen.GetSprite(this, 1.0f, image, {512, 700});
+  titlePlate = Gen.GetSprite(this, 1.0f, FormatName("TQD_200621_LSLevel%iName.png", LEVEL_NO), {512, 700});
 
   const menus::SubLevelLayout* layout = menus::subLevelLayout(LEVEL_NO);
   buttonCount = layout ? layout->count : menus::kFallbackSubLevelCount;
   for (int i = 1; i <= buttonCount; ++i) {
-    std::snprintf(image, sizeof image, "TQD_200621_LSLevel%i%i.png", LEVEL_NO, i);
+    const std::string image = FormatName("TQD_200621_LSLevel%i%i.png", LEVEL_NO, i);
     Sprite* b = layout ? Gen.GetSprite(this, 1.0f, image, layout->places[static_cast<size_t>(i - 1)])
                        : Gen.GetSprite(this, 1.0f, image);
     b->runAction(menus::RockAbout(Axis::Y));

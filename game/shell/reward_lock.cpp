@@ -1,10 +1,9 @@
 #include "game/shell/reward_lock.h"
 
-#include <cstdio>
-
 #include "engine/core/action.h"
 #include "engine/core/settings.h"
 #include "engine/render/sprite.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
@@ -35,9 +34,7 @@ Sprite* RewardLock::addBadge(Node* itemButton, int group, int item) {
 }
 
 std::string RewardLock::keyOf(int group, int item) const {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, config_.keyFormat, group, item);
-  return buf;
+  return FormatName(config_.keyFormat, group, item);
 }
 
 void RewardLock::refreshBadges() {

@@ -9,6 +9,7 @@
 #include "game/menus/loading_screen.h"
 #include "game/shell/app_shell.h"
 #include "game/shell/host_bridge.h"
+#include "game/shell/tour.h"
 #include "game/toolkit/generator.h"
 
 namespace scenekit {
@@ -177,7 +178,7 @@ void ShowNextButton(eng::Node* next, double delaySeconds, bool landscape) {
   next->runAction(eng::act::seq(eng::act::delay(delaySeconds), eng::act::call(appear)));
 }
 
-bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()>& advance) {
+bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()>& leaving) {
   if (next->opacity() != kReady) return false;
   scene->unscheduleAllCallbacks();
   PlayEffect(kButtonSound);
@@ -185,7 +186,8 @@ bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()
   // The pulse gives way to the press.
   next->stopAllActions();
   RunPressBounce(next);
-  if (advance) advance();
+  if (leaving) leaving();
+  tour::Advance();
   eng::Director::get().replaceScene(LoadingScreen::createScene(), 0);
   return true;
 }

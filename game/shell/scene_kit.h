@@ -108,9 +108,10 @@ eng::Sprite* AddNextButton(eng::Node* parent);
 // After the delay: to its place, opacity 255, the press bounce forever.
 void ShowNextButton(eng::Node* next, double delaySeconds = 0, bool landscape = IsLandscape());
 // A tap at opacity 255: the scene's scheduled callbacks are cancelled, "Other button.mp3",
-// opacity 254, press bounce, `advance` sets RSCENENO and LEVEL_NO, and the loading screen
-// replaces the scene. Returns whether it reacted.
-bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()>& advance);
+// opacity 254, press bounce, `leaving` runs (the scene stops its looped sounds), LEVEL_NO and
+// RSCENENO move on to the tour's next stop (tour.h), and the loading screen replaces the scene.
+// Returns whether it reacted.
+bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()>& leaving = {});
 
 // The head of a mini-game that does no touch handling of its own yet: BeginMiniGame with the
 // back key and the level button wired to the pop-up, and the corner buttons (more-games parked).

@@ -10,16 +10,11 @@
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 
 using eng::Vec2;
 namespace act = eng::act;
-
-namespace {
-std::string numbered(const char* prefix, int n, const char* suffix) {
-  return prefix + std::to_string(n) + suffix;
-}
-}  // namespace
 
 // ---- sprites ----
 eng::Sprite* GeneratorClass2::GetSprite(eng::Node* parent, float scale, const std::string& file, Vec2 position) {
@@ -131,14 +126,14 @@ eng::SkeletonNode* GeneratorClass2::GetSpineAnimation(eng::Node* parent, float s
 
 // ---- particles ----
 eng::ParticleSystem* GeneratorClass2::PlayCompPar(eng::Node* parent, Vec2 position, bool voice) {
-  auto burst = eng::ParticleSystem::create(numbered("EventParticle", eng::randomInt(1, 2), ".plist"));
+  auto burst = eng::ParticleSystem::create(FormatName("EventParticle%d.plist", eng::randomInt(1, 2)));
   burst->setPosition(position);
   eng::ParticleSystem* system = parent->addChild(std::move(burst), 50);
-  PlayEffect(numbered("EventCompleteSFX", eng::randomInt(1, 12), ".mp3"));
+  PlayEffect(FormatName("EventCompleteSFX%d.mp3", eng::randomInt(1, 12)));
   if (voice && parent->numberOfRunningActions() == 0) {
     // The parent counts as busy for 3 s, so that voices do not pile up.
     parent->runAction(act::delay(3.0));
-    PlayEffect(numbered("vac_snd_", eng::randomInt(1, 16), ".mp3"));
+    PlayEffect(FormatName("vac_snd_%d.mp3", eng::randomInt(1, 16)));
   }
   return system;
 }

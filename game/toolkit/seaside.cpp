@@ -5,6 +5,7 @@
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 
@@ -25,12 +26,7 @@ constexpr double kLandingWait = 2.0;
 
 std::vector<std::string> numberedFrames(const char* pattern, int first, int last, int set = -1) {
   std::vector<std::string> out;
-  char buf[128];
-  for (int i = first; i <= last; ++i) {
-    if (set >= 0) std::snprintf(buf, sizeof buf, pattern, set, i);
-    else std::snprintf(buf, sizeof buf, pattern, i);
-    out.emplace_back(buf);
-  }
+  for (int i = first; i <= last; ++i) out.push_back(set >= 0 ? FormatName(pattern, set, i) : FormatName(pattern, i));
   return out;
 }
 
@@ -60,9 +56,7 @@ Vec2 LayoutSwap() {
 }
 
 void AddBackgroundAndWater(Node* layer, int s, bool flipped, Backdrop& out) {
-  char bg[64];
-  std::snprintf(bg, sizeof bg, "TQD_200621_V3%iBGB.png", s);
-  out.background = Gen.GetSprite(layer, 1.0f, bg, LayoutSwap());
+  out.background = Gen.GetSprite(layer, 1.0f, FormatName("TQD_200621_V3%iBGB.png", s), LayoutSwap());
   out.water = Gen.GetSprite(layer, 1.0f, "TQD_200621_V31WaterAn1.png", LayoutSwap());
   out.background->setFlippedX(flipped);
   out.water->setFlippedX(flipped);
@@ -76,7 +70,7 @@ void AddTree(Node* layer, bool flipped, Backdrop& out) {
 
 void AddBird(Node* layer, float y, Backdrop& out) {
   Sprite* bird = out.bird = Gen.GetSprite(layer, 1.0f, "TQD_200621_V3F11.png", {1430, y});
-  Sprite* lander = out.birdLanding = Gen.GetSprite(layer, 1.0f, "TQD_200621_V3F220.png", {100000, 100000});
+  Sprite* lander = out.birdLanding = Gen.GetSprite(layer, 1.0f, "TQD_200621_V3F220.png", kParkPosition);
   bird->runAction(forever(numberedFrames("TQD_200621_V3F1%i.png", 1, 8)));
   std::vector<ActionPtr> flight;
   for (const FlightLeg& leg : kFlightLegs) {

@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "engine/core/action.h"
+#include "game/toolkit/generator.h"
 
 namespace tooldrag {
-
-namespace {
-constexpr eng::Vec2 kParking{100000, 100000};
-}
 
 void FollowFinger(eng::Node* tool, eng::Vec2 touch, eng::Vec2 toolOffset, eng::Node* probe,
                   eng::Vec2 probeOffset) {
@@ -28,7 +25,7 @@ bool BoxMeetsRect(const eng::Node* probe, const eng::Rect& target) {
 }
 
 void Park(eng::Node* node) {
-  if (node) node->setPosition(kParking);
+  if (node) node->setPosition(kParkPosition);
 }
 
 eng::Action* SendHome(eng::Node* tool, HomeFlight flight) {

@@ -1,7 +1,5 @@
 #include "game/games/cooking/cooking_dish.h"
 
-#include <cstdio>
-
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "game/games/cooking/food_dish.h"
@@ -69,12 +67,6 @@ void Dish::Enter(Ref r, Vec2 at, int type, float duration, float delay) {
   Gen.ObjEntryEffect(N(r), at, type, duration, delay, true);
 }
 void Dish::Leave(Ref r, int type, float duration, float delay) { Gen.ObjExitEffect(N(r), type, duration, delay, true); }
-
-std::string Dish::Numbered(const char* format, int a, int b) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, a, b);
-  return buf;
-}
 
 // ---- what the step machine asks ----
 

@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "game/games/cooking/cooking_steps.h"
+#include "game/shell/format_name.h"
 #include "game/shell/sublevel_registry.h"
 
 class FoodDish;
@@ -140,8 +141,6 @@ class Dish {
   // The standard entry and exit movements (types 1 left, 2 right, 3 top, 4 bottom).
   void Enter(Ref r, eng::Vec2 at, int type, float duration, float delay);
   void Leave(Ref r, int type, float duration, float delay);
-  // A file name with one or two numbers put in ("...%i...%i...").
-  static std::string Numbered(const char* format, int a, int b = 0);
 
   FoodDish& scene_;
 

@@ -1,7 +1,6 @@
 #include "game/games/cooking/dish_milkshake.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -279,10 +278,10 @@ void MilkshakeDish::BuildFruits() {
   for (int i = 0; i < kFruits; ++i) {
     for (int c : {kCopyA, kCopyB}) {
       const Vec2 at = kFruitAt[i][c];
-      eng::Sprite* fruit = Gen.GetSprite(&scene_, 1, Numbered("TQD_200621_V21Fruit%i.png", i + 1), at, 1);
+      eng::Sprite* fruit = Gen.GetSprite(&scene_, 1, FormatName("TQD_200621_V21Fruit%i.png", i + 1), at, 1);
       fruit->setPositionX(at.x + shift);
       Keep(kFruitCopy + 2 * i + c, fruit);
-      const std::string shadow = Numbered("TQD_200621_V21FruitShd%i.png", i + 1);
+      const std::string shadow = FormatName("TQD_200621_V21FruitShd%i.png", i + 1);
       KeepShadow(fruit, Gen.GetSprite(fruit, 1, shadow, Gen.GetCenter(fruit), -1));
     }
   }
@@ -291,7 +290,7 @@ void MilkshakeDish::BuildFruits() {
 void MilkshakeDish::BuildCutPieces() {
   for (int i = 0; i < kFruits; ++i) {
     for (int s = 1; s <= kStages; ++s) {
-      eng::Sprite* piece = Gen.GetSprite(&scene_, 1, Numbered("TQD_200621_V21Fruit%iCut%i.png", i + 1, s),
+      eng::Sprite* piece = Gen.GetSprite(&scene_, 1, FormatName("TQD_200621_V21Fruit%iCut%i.png", i + 1, s),
                                          kCutPieceAt[i][s - 1], s == kStages ? 6 : 1);
       piece->setVisible(false);
       Keep(kCutPiece + kStages * i + s - 1, piece);
@@ -365,11 +364,11 @@ void MilkshakeDish::FruitOnBoard() {
     if (i != J())
       for (int c : {kCopyA, kCopyB}) Fruit(i, c)->setOpacity(150);
   const int n = J() + 1;
-  S(kBowlIn1)->setTexture(Numbered("TQD_200621_V21BowlIn%i1.png", n));
-  S(kBowlIn2)->setTexture(Numbered("TQD_200621_V21BowlIn%i2.png", n));
-  S(kJugBlend)->setTexture(Numbered("TQD_200621_V21JugIn%iAn1.png", n));
-  S(kJugFruit)->setTexture(Numbered("TQD_200621_V21JugIn%i.png", n));
-  Bar(kGlassContent)->sprite()->setTexture(Numbered("TQD_200621_V21GlassIn%i1.png", n));
+  S(kBowlIn1)->setTexture(FormatName("TQD_200621_V21BowlIn%i1.png", n));
+  S(kBowlIn2)->setTexture(FormatName("TQD_200621_V21BowlIn%i2.png", n));
+  S(kJugBlend)->setTexture(FormatName("TQD_200621_V21JugIn%iAn1.png", n));
+  S(kJugFruit)->setTexture(FormatName("TQD_200621_V21JugIn%i.png", n));
+  Bar(kGlassContent)->sprite()->setTexture(FormatName("TQD_200621_V21GlassIn%i1.png", n));
 }
 
 void MilkshakeDish::Cut() {
@@ -514,7 +513,7 @@ void MilkshakeDish::Mix() {
   N(kJugSugar)->runAction(act::repeatForever(act::seq(act::moveBy(0.3, {4, 0}), act::moveBy(0.2, {-4, 0}))));
   for (Ref layer : {kJugMilk, kJugFruit, kJugSugar}) N(layer)->runAction(act::seq(act::delay(2), act::fadeOut(4)));
   eng::FrameAnimation blend;
-  for (int f = 1; f <= 10; ++f) blend.frames.push_back(Numbered("TQD_200621_V21JugIn%iAn%i.png", J() + 1, f));
+  for (int f = 1; f <= 10; ++f) blend.frames.push_back(FormatName("TQD_200621_V21JugIn%iAn%i.png", J() + 1, f));
   blend.delayPerFrame = 0.2;
   N(kJugBlend)->runAction(act::seq(act::delay(2), act::fadeIn(4), act::animate(std::move(blend)),
                                    act::call([this] { MixDone(); })));
@@ -546,9 +545,9 @@ void MilkshakeDish::MixDone() {
 
 void MilkshakeDish::PourShake() {
   const int n = J() + 1;
-  S(kJugBlend)->setTexture(Numbered("TQD_200621_V21Pour%i.png", n));
+  S(kJugBlend)->setTexture(FormatName("TQD_200621_V21Pour%i.png", n));
   eng::FrameAnimation stream;
-  stream.frames = {Numbered("TQD_200621_V21Pour%iAn2.png", n), Numbered("TQD_200621_V21Pour%iAn1.png", n)};
+  stream.frames = {FormatName("TQD_200621_V21Pour%iAn2.png", n), FormatName("TQD_200621_V21Pour%iAn1.png", n)};
   stream.delayPerFrame = 0.2;
   N(kJugPour)->runAction(act::repeatForever(act::animate(std::move(stream))));
   N(kJugPour)->runAction(

@@ -45,8 +45,6 @@ constexpr const char* kIdleTail[] = {"Idle_eb_happy", "Idle_happy", "Idle_eb_hap
 constexpr float kShortestIdleLoop = 1.0f;
 
 constexpr int kWaterFrames = 16;
-constexpr int kLastSceneNo = 6;
-constexpr int kActivitySelection = 7;
 
 bool IsSet(const Spot& s) { return s.ref != cooking::kNoRef || s.at != Vec2{}; }
 
@@ -164,12 +162,6 @@ bool FoodDish::PressNext(Vec2 p) {
   touchLock = leaving = 1;
   return scenekit::TapNextButton(this, nextButton_, [this] {
     if (loopSoundId >= 0) eng::AudioEngine::stop(loopSoundId);
-    if (RSCENENO == kLastSceneNo) {
-      RSCENENO = 1;
-      LEVEL_NO = kActivitySelection;
-    } else {
-      RSCENENO += 1;
-    }
   });
 }
 

@@ -1,11 +1,10 @@
 #include "game/games/dance/dance_view.h"
 
-#include <cstdio>
-
 #include "engine/audio/audio.h"
 #include "engine/core/action.h"
 #include "engine/core/random.h"
 #include "game/games/dance/dance_stage.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
@@ -17,12 +16,6 @@ namespace {
 constexpr const char* kBoyLooks[2] = {"Look_left", "Look_right"};
 constexpr const char* kGirlReactions[4] = {"Laugh", "Random", "Look_left", "Look_right"};
 constexpr double kHalfDance = 1.6667;
-
-std::string numbered(const char* pattern, int i) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, i);
-  return buf;
-}
 
 // A reaction, then two idles and a looped idle; returns the sum of the four animation ends.
 float idleCycle(SkeletonNode* dancer, const char* reaction, const char* idleEb, const char* idle) {
@@ -67,7 +60,7 @@ void DanceView::buildDancers() {
 void DanceView::buildPoseButtons() {
   for (int i = 1; i <= kPoses; ++i) {
     Sprite* b = poseButton[i] =
-        Gen.GetSprite(frontSpeaker, 1.0f, numbered("TQD_200621_V6PoseBtn%i.png", i), {70.0f + 145 * (i - 1), -120});
+        Gen.GetSprite(frontSpeaker, 1.0f, FormatName("TQD_200621_V6PoseBtn%i.png", i), {70.0f + 145 * (i - 1), -120});
     b->runAction(act::seq(act::delay(0.5), act::call([] {
                             if (MUSIC == 1) PlayEffect("entry_sfx.mp3");
                           }),
@@ -92,8 +85,6 @@ bool DanceView::onTouchBegan(Touch* t) {
   if (nextButton->boundingBox().containsPoint(p) && scenekit::TapNextButton(this, nextButton, [this] {
         AudioEngine::stop(danceMusicId);
         musicID = AudioEngine::play("TQD_200621_BGMusic.mp3", true, 0.2f);
-        RSCENENO = 1;
-        LEVEL_NO = 2;  // cooking follows
       }))
     return true;
   const Vec2 inSpeaker = frontSpeaker->convertToNodeSpace(t->getLocation());
@@ -112,7 +103,7 @@ void DanceView::pressPose(int pose) {
     nextButton->stopAllActions();
     scenekit::ShowNextButton(nextButton);
   }, "ShowNextButton", 2.0);
-  danceMusicId = AudioEngine::play(numbered("TQD_200621_DanceSnd%i.mp3", pose), true, MusicVolume());
+  danceMusicId = AudioEngine::play(FormatName("TQD_200621_DanceSnd%i.mp3", pose), true, MusicVolume());
   poseButton[pose]->runAction(act::seq(act::scaleTo(0.1, 0.9f), act::scaleTo(0.15, 1.0f)));
   girl->stopAllActions();
   unschedule("CharAnimation");
@@ -127,10 +118,10 @@ void DanceView::pressPose(int pose) {
 void DanceView::startPose(int pose) {
   // Poses 5 and 6 give both boys one random dance of the first four.
   const int boys = pose >= 5 ? randomInt(1, 4) : pose;
-  boy1->setAnimation(1, numbered("Dance_%i", boys), true);
-  boy2->setAnimation(1, numbered("Dance_%i", boys), true);
+  boy1->setAnimation(1, FormatName("Dance_%i", boys), true);
+  boy2->setAnimation(1, FormatName("Dance_%i", boys), true);
   if (pose != 3) {
-    girl->setAnimation(1, numbered("Dance_%i", pose), true);
+    girl->setAnimation(1, FormatName("Dance_%i", pose), true);
     return;
   }
   SkeletonNode* g = girl;

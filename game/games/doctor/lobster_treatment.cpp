@@ -1,11 +1,11 @@
 // Doctor treatment 1: look at each of the three lobsters through the viewing tool and pull it off
 // with two taps in the close-up, cream on the three sore spots, then the drink.
-#include <cstdio>
 #include <string>
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "game/games/doctor/medical_view.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 
@@ -17,12 +17,6 @@ namespace {
 constexpr Rect kLobsterTapArea{420, 150, 300, 100};
 constexpr Vec2 kViewOffset{5, -40};
 constexpr Vec2 kCreamOffset{40, -80};
-
-std::string numbered(const char* pattern, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, pattern, i);
-  return buf;
-}
 
 constexpr const char* kHiddenSlots[] = {"Cream_1", "Cream_2", "Cream_3", "CHEKO", "GERMS", "MUD_1", "MUD_3",
                                         "WATER",   "RED-SKIN", "G1",    "G2",    "G3",    "G4",    "B1",
@@ -58,8 +52,8 @@ void openPopup(MedicalView& v) {
 void squeeze(Sprite* tube) { tube->runAction(act::seq(act::scaleTo(0.1, 0.95f), act::scaleTo(0.1, 1.0f))); }
 
 void applyCream(MedicalView& v) {
-  v.setGirlSlotAlpha(numbered("Res_%i", v.n), 0);
-  v.setGirlSlotAlpha(numbered("Cream_%i", v.n), 1);
+  v.setGirlSlotAlpha(FormatName("Res_%i", v.n), 0);
+  v.setGirlSlotAlpha(FormatName("Cream_%i", v.n), 1);
 }
 
 // ---- step reactions ----
@@ -93,7 +87,7 @@ void pullLobster(MedicalView& v) {
   v.popup->runAction(act::seq(
       act::delay(0.5), act::call([] { PlayEffect("ZoomOut1.mp3"); }), act::backIn(act::scaleTo(0.5, 0.0f)),
       act::call([view] {
-        view->setGirlSlotAlpha(numbered("Lobster_%i", view->n), 0);
+        view->setGirlSlotAlpha(FormatName("Lobster_%i", view->n), 0);
         Node* walker = view->getChildByName("walking lobster");
         const Vec2 from = view->P[view->n];
         walker->runAction(act::seq(act::place(from), act::moveTo(2.0, {from.x, -100}),
@@ -106,7 +100,7 @@ void tapLobster(MedicalView& v) {
   Gen.ClearInstruction(&v);
   PlayEffect("Tap Button.mp3");
   PlayEffect("TQD_200621_CrabSound.mp3");
-  v.popup->setTexture(numbered("TQD_200621_V41PopLob%i.png", v.popup->tag()));
+  v.popup->setTexture(FormatName("TQD_200621_V41PopLob%i.png", v.popup->tag()));
   MedicalView* view = &v;
   v.runAction(act::seq(act::delay(0.5), act::call([view] {
                          if (view->popup->tag() != 3) {
@@ -135,7 +129,7 @@ void fadeCream(MedicalView& v) {
   MedicalView* view = &v;
   auto lower = act::call([view] {
     for (int i = 1; i <= 3; ++i) {
-      if (SkeletonSlot* s = view->girl->findSlot(numbered("Cream_%i", i))) {
+      if (SkeletonSlot* s = view->girl->findSlot(FormatName("Cream_%i", i))) {
         Color4F c = s->color();
         c.a = c.a > 0.05f ? c.a - 0.05f : 0.0f;
         s->setColor(c);

@@ -180,15 +180,8 @@ const doctor::DragStep* MedicalView::heldStep() const {
 bool MedicalView::onTouchBegan(Touch* t) {
   const Vec2 p = convertToNodeSpace(t->getLocation());
   if (levelButton->boundingBox().containsPoint(p) && scenekit::TapLevelButton(levelButton)) return true;
-  if (nextButton->boundingBox().containsPoint(p) && scenekit::TapNextButton(this, nextButton, [this] {
-        AudioEngine::stop(static_cast<int>(loopSoundId));
-        if (RSCENENO == 3) {
-          RSCENENO = 1;
-          LEVEL_NO = 6;  // the dance scene follows
-        } else {
-          RSCENENO += 1;
-        }
-      }))
+  if (nextButton->boundingBox().containsPoint(p) &&
+      scenekit::TapNextButton(this, nextButton, [this] { AudioEngine::stop(static_cast<int>(loopSoundId)); }))
     return true;
   if (!tryPick(p) && subLevel_) subLevel_->touchBegan(*this, p);
   return true;

@@ -1,11 +1,10 @@
 #include "game/games/dressup/dress_up.h"
 
-#include <cstdio>
-
 #include "engine/core/action.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
@@ -15,16 +14,8 @@ using namespace dressup;
 
 namespace dressup {
 
-std::string SlotName(const char* family, int number) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, family, number);
-  return buf;
-}
-
 std::string ItemImage(int category, int item) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "TQD_200621_V1PBtn%i%i.png", category, item);
-  return buf;
+  return FormatName("TQD_200621_V1PBtn%i%i.png", category, item);
 }
 
 }  // namespace dressup
@@ -125,7 +116,7 @@ void DressUp::hideSlots(int category, int fromNumber) {
   for (const char* family : kCategoryTable[category - 1].families) {
     if (!family) continue;
     for (int i = fromNumber; i <= kItems; ++i)
-      if (SkeletonSlot* s = girl->findSlot(SlotName(family, i))) s->setAlpha(0);
+      if (SkeletonSlot* s = girl->findSlot(FormatName(family, i))) s->setAlpha(0);
   }
 }
 
@@ -134,7 +125,7 @@ void DressUp::Wear(int category, int k) {
   hideSlots(category, cat.lowestSlotNumber);
   for (const char* family : cat.families)
     if (family)
-      if (SkeletonSlot* s = girl->findSlot(SlotName(family, k))) s->setAlpha(1);
+      if (SkeletonSlot* s = girl->findSlot(FormatName(family, k))) s->setAlpha(1);
   touchLock = false;
   Gen.PlayCompPar(this, cat.flyTarget, true);
 }
@@ -160,11 +151,7 @@ bool DressUp::onTouchBegan(Touch* t) {
     return true;
   }
   if (scenekit::Hits(levelButton, p) && scenekit::TapLevelButton(levelButton)) return true;
-  if (scenekit::Hits(nextButton, p) && scenekit::TapNextButton(this, nextButton, [] {
-        RSCENENO = 1;
-        LEVEL_NO = 5;
-      }))
-    return true;
+  if (scenekit::Hits(nextButton, p) && scenekit::TapNextButton(this, nextButton)) return true;
 
   for (int b = 0; b < 2; ++b)
     if (scenekit::Hits(pageButton[b], p) && !touchLock && pageButton[b]->opacity() == kReady) {

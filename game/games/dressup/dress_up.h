@@ -67,8 +67,6 @@ constexpr const char* kReactions[5] = {"Look_left", "Look_right", "Look_down", "
 constexpr const char* kIdleRounds[2][3] = {{"Idle_eb", "Idle", "Idle_eb"},
                                            {"Idle_eb_happy", "Idle_happy", "Idle_eb_happy"}};
 
-// "Top_%i" with 3 -> "Top_3".
-std::string SlotName(const char* family, int number);
 // "TQD_200621_V1PBtn%i%i.png" with category and item.
 std::string ItemImage(int category, int item);
 

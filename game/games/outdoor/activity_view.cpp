@@ -24,27 +24,6 @@ constexpr CloudSpec kClouds[5] = {
     {{58, 629}, 10}, {{133, 720}, -10}, {{824, 723}, 10}, {{455, 666}, -10}, {{949, 604}, 10},
 };
 
-// Where the next button leads: RSCENENO from -> to, and LEVEL_NO afterwards (0: unchanged).
-struct NextStage {
-  int from;
-  int to;
-  int level;
-};
-constexpr NextStage kNextStages[] = {
-    {4, 2, 0},
-    {2, 3, 0},
-    {3, 1, 4},  // the doctor scene follows
-};
-
-void AdvanceStage() {
-  for (const NextStage& s : kNextStages) {
-    if (s.from != RSCENENO) continue;
-    RSCENENO = s.to;
-    if (s.level) LEVEL_NO = s.level;
-    return;
-  }
-}
-
 }  // namespace
 
 ActivityView::ActivityView() = default;
@@ -140,7 +119,6 @@ bool ActivityView::tapButtons(Vec2 p) {
   return nextButton->boundingBox().containsPoint(p) && scenekit::TapNextButton(this, nextButton, [this] {
            leaving = true;
            AudioEngine::stop(static_cast<int>(loopSoundId));
-           AdvanceStage();
          });
 }
 

@@ -1,9 +1,9 @@
 #include "game/games/outdoor/sand_boxes.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/action.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 #include "game/toolkit/tool_drag.h"
@@ -49,12 +49,6 @@ constexpr PourSpec kPours[4] = {
     {1, 'A', 'A', {390, 130, 100, 100}, {530, 300}, 1, nullptr, 1},
 };
 const PourSpec& pourOf(int step) { return kPours[step - SandBoxes::kFirstPourStep]; }
-
-std::string numbered(const char* pattern, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, pattern, i);
-  return buf;
-}
 
 SandBoxes& stageOf(const ActivityView& v) { return static_cast<SandBoxes&>(*v.stage()); }
 
@@ -251,13 +245,13 @@ void SandBoxes::build(ActivityView& v) {
     const TrenchSpec& t = kTrenches[k - 1];
     v.S[k] = t.start;
     v.E[k] = t.end;
-    bar[k] = Gen.GetHorizontalProgress(&v, 1.0f, numbered("TQD_200621_V31SandLine%d.png", k), t.bar);
+    bar[k] = Gen.GetHorizontalProgress(&v, 1.0f, FormatName("TQD_200621_V31SandLine%d.png", k), t.bar);
     pileA[k] = Gen.GetSprite(&v, 0.0f, "TQD_200621_V31Sand1.png", t.piles);
     pileB[k] = Gen.GetSprite(&v, 0.0f, "TQD_200621_V31Sand2.png", t.piles);
   }
   for (int i = 1; i <= 4; ++i) {
-    box[i] = Gen.GetSprite(&v, 1.0f, numbered("TQD_200621_V31B%iBox1.png", i));
-    boxSand[i] = Gen.GetSprite(box[i], 1.0f, numbered("TQD_200621_V31B%iBoxIn1.png", i), Gen.GetCenter(box[i]), 0, 0);
+    box[i] = Gen.GetSprite(&v, 1.0f, FormatName("TQD_200621_V31B%iBox1.png", i));
+    boxSand[i] = Gen.GetSprite(box[i], 1.0f, FormatName("TQD_200621_V31B%iBoxIn1.png", i), Gen.GetCenter(box[i]), 0, 0);
   }
   Sprite* shovel = v.tool[kShovel] = Gen.GetSprite(&v, 1.0f, kShovelRest, kParkPosition, 5);
   Sprite* bucket = v.tool[kBucket] = Gen.GetSprite(&v, 1.0f, kBucketRest, kParkPosition, 5);

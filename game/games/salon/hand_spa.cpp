@@ -1,13 +1,13 @@
 // Sub-level 1 of the salon: hand spa and manicure. The girl sits at the table with both hands shown
 // small; a tap on them opens the close-up where the tools of the step table are used in order.
 #include <array>
-#include <cstdio>
 
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/scroll_view.h"
 #include "game/games/salon/hand_spa_table.h"
 #include "game/games/salon/spa_level.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 
@@ -67,12 +67,6 @@ constexpr NailLayerSpec kNailLayers[] = {{kLongNail, "TQD_200621_V51NailCut%i.pn
                                          {kNailArt, "TQD_200621_V51NailArt%i.png", 1, 0},
                                          {kPaint, "TQD_200621_V51NailClr1%i.png", 1, 0}};
 
-std::string Numbered(const char* fmt, int i) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, fmt, i);
-  return buf;
-}
-
 class HandSpa : public SpaLevel {
  public:
   explicit HandSpa(SaloonView& view) : SpaLevel(view, {kSteps, &kConstants}) {}
@@ -107,7 +101,7 @@ class HandSpa : public SpaLevel {
       smallDirt_[i]->setVisible(false);
       // Only the nail art may have been painted: then there is no plain colour to show.
       if (colour < 1) continue;
-      smallColour_[i]->setTexture(Numbered("TQD_200621_V51PnlNailClr%i.png", colour));
+      smallColour_[i]->setTexture(FormatName("TQD_200621_V51PnlNailClr%i.png", colour));
       smallColour_[i]->setVisible(true);
     }
   }
@@ -136,7 +130,7 @@ class HandSpa : public SpaLevel {
       for (const LimbLayerSpec& l : kHandLayers) n_.limbLayers[h][l.layer] = AddLayer(hand, l.file, 0, l.opacity);
       for (const NailLayerSpec& l : kNailLayers)
         for (int m = 1; m <= kNailsPerLimb; ++m)
-          n_.nailLayers[h * kNailsPerLimb + m - 1][l.layer] = AddLayer(hand, Numbered(l.file, m), l.z, l.opacity);
+          n_.nailLayers[h * kNailsPerLimb + m - 1][l.layer] = AddLayer(hand, FormatName(l.file, m), l.z, l.opacity);
     }
     n_.limbs[1]->setScaleX(-1);
   }
@@ -144,14 +138,14 @@ class HandSpa : public SpaLevel {
   void BuildSlots() {
     for (int s = 1; s <= kSlots; ++s) {
       const SlotSpec& spec = kSlotSpecs[s - 1];
-      n_.slots[s] = Gen.GetSprite(n_.popup, spec.scale, Numbered("TQD_200621_V51PnlTool%i.png", s), spec.at);
+      n_.slots[s] = Gen.GetSprite(n_.popup, spec.scale, FormatName("TQD_200621_V51PnlTool%i.png", s), spec.at);
       n_.slots[s]->setOpacity(spec.opacity);
     }
   }
 
   void BuildTools() {
     for (int t = 0; t < kToolCount; ++t)
-      n_.tools[t] = Gen.GetSprite(&view_, 1.0f, kToolFiles[t], SaloonView::kParking, 5);
+      n_.tools[t] = Gen.GetSprite(&view_, 1.0f, kToolFiles[t], kParkPosition, 5);
     n_.padWet = AddLayer(n_.tools[kPad], "TQD_200621_V51UseTool5An2.png", 0, 0);
     n_.tools[kSoap]->setRotation(-30);
     auto shower = eng::ParticleSystem::create("TQD_200621_ShowerPar.plist");

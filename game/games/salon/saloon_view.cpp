@@ -105,8 +105,8 @@ void SaloonView::BuildFrame() {
   background->setTag(0);
   chair = Gen.GetSprite(this, 1.0f, "TQD_200621_V5Chair.png", {512, 145});
   table = Gen.GetSprite(this, 1.0f, "TQD_200621_V5Table.png", centre, 1);
-  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParking, -200);
-  bigProbe = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParking, -200);
+  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
+  bigProbe = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
   scenekit::CornerButtons corner = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
   levelButton = corner.first;
   moreGamesButton = corner.moreGames;
@@ -138,7 +138,7 @@ void SaloonView::BuildGirl(float scale, eng::Vec2 position, int z, bool breathin
 
 void SaloonView::BuildProgressBar() {
   progressBar = Gen.GetHorizontalProgress(this, 1.0f, "TQD_200621_V33ProgressB.png", "TQD_200621_V33ProgressF.png",
-                                          kParking);
+                                          kParkPosition);
   progressBar->setLocalZOrder(3);
 }
 
@@ -181,15 +181,7 @@ bool SaloonView::NextButtonTouched(eng::Vec2 world) {
   if (touchLock || nextButton->opacity() != 255 || !scenekit::Hits(nextButton, world)) return false;
   touchLock = true;
   leaving = true;
-  scenekit::TapNextButton(this, nextButton, [this] {
-    StopLoopSound();
-    if (RSCENENO == kSubLevelCount) {
-      RSCENENO = 1;
-      LEVEL_NO = 3;  // the outdoor activity follows
-    } else {
-      RSCENENO += 1;
-    }
-  });
+  scenekit::TapNextButton(this, nextButton, [this] { StopLoopSound(); });
   return true;
 }
 

@@ -47,7 +47,6 @@ class SalonLevel {
 
 class SaloonView : public eng::Layer, public LumaDexRewardListener {
  public:
-  static constexpr eng::Vec2 kParking{100000, 100000};
   static constexpr float kReturnSeconds = 0.5f;
 
   SaloonView();

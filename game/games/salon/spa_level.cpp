@@ -1,12 +1,11 @@
 #include "game/games/salon/spa_level.h"
 
-#include <cstdio>
-
 #include "engine/core/action.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/scroll_view.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
@@ -21,17 +20,6 @@ constexpr int kCleaned = 5;        // a lowered layer is done at 5 and then hidd
 constexpr int kWorkableBelow = 249;
 constexpr int kPlainColours = 5;
 constexpr float kBrushTilt = 30;
-
-std::string Fmt(const char* fmt, int a) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, a);
-  return buf;
-}
-std::string Fmt(const char* fmt, int a, int b) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, fmt, a, b);
-  return buf;
-}
 
 int NailOnLimb(int nail) { return nail % kNailsPerLimb + 1; }  // nail 0..9 -> 1..5
 int LimbOfNail(int nail) { return nail / kNailsPerLimb; }
@@ -327,7 +315,7 @@ void SpaLevel::Pour(const SpaStep& step) {
       eng::act::together(eng::act::rotateTo(0.5, -60), eng::act::moveTo(0.5, c_.bottleTipAt)), eng::act::call(drop),
       eng::act::delay(1.5), eng::act::call([this, pad] { Gen.PlayCompPar(&view_, pad->position(), true); }),
       eng::act::together(eng::act::rotateTo(0.5, 0), eng::act::moveTo(0.5, home)),
-      eng::act::place(SaloonView::kParking)));
+      eng::act::place(kParkPosition)));
 }
 
 void SpaLevel::PlaceClipper(const SpaStep& step) {
@@ -355,7 +343,7 @@ void SpaLevel::ClipNail() {
   PlayEffect("TQD_200621_PlukerSnd.mp3");
 
   eng::Vec2 at = n_.nailPoints[nail]->position();
-  eng::Sprite* piece = Gen.GetSprite(&view_, 1.0f, Fmt(c_.fallingNail, NailOnLimb(nail)), {at.x, at.y - c_.fallingNailDrop}, 5);
+  eng::Sprite* piece = Gen.GetSprite(&view_, 1.0f, FormatName(c_.fallingNail, NailOnLimb(nail)), {at.x, at.y - c_.fallingNailDrop}, 5);
   piece->runAction(eng::act::seq(
       eng::act::together(eng::act::jumpBy(0.8, {0, -100}, 100, 1), eng::act::rotateBy(0.8, 360)), eng::act::hide()));
 
@@ -387,7 +375,7 @@ void SpaLevel::FinishClipping() {
   eng::Vec2 home = SaloonView::SlotHome(clipper, n_.slots[placing ? placing->slot : kSlots]);
   eng::ActionPtr move = eng::act::moveTo(0.5, home);
   if (c_.clipperTurnsHome) move = eng::act::together(std::move(move), eng::act::rotateTo(0.5, 0));
-  clipper->runAction(eng::act::seq(std::move(move), eng::act::place(SaloonView::kParking), eng::act::call([this] {
+  clipper->runAction(eng::act::seq(std::move(move), eng::act::place(kParkPosition), eng::act::call([this] {
     ShrinkSlots(n_, c_.clipEndShrinkSlots);
     eng::ui::ScrollView* list = n_.colourList;
     list->runAction(eng::act::seq(eng::act::delay(0.5), eng::act::show(),
@@ -410,7 +398,7 @@ void SpaLevel::ChooseColour(int colour) {
   view_.selectedCategory = colour;
   const PaintBrush& brush = Brush();
   eng::Sprite* tool = n_.tools[brush.tool];
-  if (brush.layer == kPaint) tool->setTexture(Fmt("TQD_200621_V51UseTool%i.png", colour + 6));
+  if (brush.layer == kPaint) tool->setTexture(FormatName("TQD_200621_V51UseTool%i.png", colour + 6));
   Gen.ObjEntryEffect(tool, c_.restAt, 3, 0.5f, 0, true);
   n_.colourList->setEnabled(false);
   view_.ScheduleAllTouchSet(0.5f);
@@ -418,7 +406,7 @@ void SpaLevel::ChooseColour(int colour) {
   for (int nail = 0; nail < kNails; ++nail) {
     eng::Sprite* paint = n_.nailLayers[nail][kPaint];
     paint->setOpacity(0);
-    if (brush.layer == kPaint) paint->setTexture(Fmt(c_.nailColourFile, colour, NailOnLimb(nail)));
+    if (brush.layer == kPaint) paint->setTexture(FormatName(c_.nailColourFile, colour, NailOnLimb(nail)));
     // Painting the nail art again starts it afresh; otherwise no nail could be worked on.
     else if (eng::Sprite* art = n_.nailLayers[nail][kNailArt]) art->setOpacity(0);
   }
@@ -440,7 +428,7 @@ void SpaLevel::FinishPainting() {
     for (int nail = 0; nail < kNails; ++nail) {
       n_.nailLayers[nail][kPaint]->setOpacity(0);
       eng::Sprite* final = n_.nailLayers[nail][kFinalColour];
-      final->setTexture(Fmt(c_.nailColourFile, colour, NailOnLimb(nail)));
+      final->setTexture(FormatName(c_.nailColourFile, colour, NailOnLimb(nail)));
       final->setOpacity(255);
       if (eng::Sprite* art = n_.nailLayers[nail][kNailArt]) art->setOpacity(0);
     }
@@ -539,7 +527,7 @@ void SpaLevel::BuildColourList(const char* buttonFile, int firstButton, int coun
   list->setPosition(728, 34);
   n_.colourList = n_.popup->addChild(std::move(list));
   for (int i = 0; i < count; ++i) {
-    auto button = eng::ui::Button::create(Fmt(buttonFile, firstButton + i));
+    auto button = eng::ui::Button::create(FormatName(buttonFile, firstButton + i));
     button->setPosition(57.5f, firstY - 150.0f * i);
     button->addTouchEventListener(
         [this](eng::ui::Button* b, eng::ui::TouchEventType t) { view_.PnlBtnTouched(b, t); });

@@ -9,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "game/menus/menu_fixture.h"
+#include "game/shell/format_name.h"
 #include "game/shell/reward_lock.h"
 
 namespace {
@@ -62,7 +63,7 @@ class DressUpTest : public menutest::MenuTest {
   std::vector<int> shown(const char* family) const {
     std::vector<int> out;
     for (int i = std::string(family) == "Top_%i" ? 0 : 1; i <= kItems; ++i)
-      if (eng::SkeletonSlot* s = view->girl->findSlot(SlotName(family, i)); s && s->color().a > 0) out.push_back(i);
+      if (eng::SkeletonSlot* s = view->girl->findSlot(FormatName(family, i)); s && s->color().a > 0) out.push_back(i);
     return out;
   }
   int taps() const { return audioCount("play", "Tap Button.mp3"); }

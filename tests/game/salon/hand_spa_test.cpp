@@ -98,7 +98,7 @@ TEST_F(HandSpaTest, FullPlaythroughFollowingTheHints) {
   EXPECT_TRUE(missingAssets.empty()) << ::testing::PrintToString(missingAssets);
 
   // The next button arrives 2 s after the done press.
-  EXPECT_EQ(view->nextButton->position(), SaloonView::kParking);
+  EXPECT_EQ(view->nextButton->position(), kParkPosition);
   rt.advance(1.1);
   ASSERT_EQ(view->nextButton->position(), Vec2(960, 700));
   rt.advance(0.3);
@@ -139,7 +139,7 @@ TEST_F(HandSpaTest, ReleasedToolKeepsItsPartialWorkAndTheNextHoldGoesOn) {
   EXPECT_EQ(soap, 100);
   EXPECT_GT(view->progressBar->percentage(), 19.0f);
   // The soap flies home, the slot is ready again 0.5 s later, the work stays.
-  EXPECT_TRUE(rt.runUntil([&] { return Tool(salon::hand::kSoap)->position() == SaloonView::kParking; }, 1));
+  EXPECT_TRUE(rt.runUntil([&] { return Tool(salon::hand::kSoap)->position() == kParkPosition; }, 1));
   EXPECT_TRUE(rt.runUntil([&] { return N().slots[1]->opacity() == salon::kSlotReady; }, 1));
   EXPECT_EQ(Limb(0, salon::kMask)->opacity(), soap);
   EXPECT_FALSE(view->loopSoundOn);

@@ -24,7 +24,7 @@ TEST_F(SaloonFrameTest, NextButtonLeadsThroughTheSubLevelsAndThenOutdoors) {
     ASSERT_NE(view->unlockPopup, nullptr);
     EXPECT_EQ(view->unlockPopup->opacity(), 255);
     EXPECT_EQ(view->unlockPopup->scale(), 0.0f);
-    EXPECT_GE(view->moreGamesButton->positionX(), SaloonView::kParking.x);  // parked (it still hops)
+    EXPECT_GE(view->moreGamesButton->positionX(), kParkPosition.x);  // parked (it still hops)
     EXPECT_TRUE(view->touchLock);
     EXPECT_TRUE(missingAssets.empty()) << c.from << ": " << ::testing::PrintToString(missingAssets);
     rt.advance(c.firstUnlock - 0.1);

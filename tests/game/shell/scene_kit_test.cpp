@@ -145,17 +145,23 @@ TEST_F(SceneKit, NextButtonWaitsParkedThenTakesItsPlaceAndPulses) {
   EXPECT_EQ(scenekit::NextButtonPlace(false), eng::Vec2(700, 1080));
 }
 
-TEST_F(SceneKit, NextButtonTapCancelsTimersAdvancesAndLeavesForTheLoadingScreen) {
+TEST_F(SceneKit, NextButtonTapCancelsTimersMovesOnAlongTheTourAndLeavesForTheLoadingScreen) {
   eng::Layer* layer = runLayer();
   eng::Sprite* next = scenekit::AddNextButton(layer);
   bool fired = false;
   layer->scheduleOnce([&](float) { fired = true; }, "AllTouchSet", 0.5);
+  LEVEL_NO = 4;  // the doctor, treatment 2
+  RSCENENO = 2;
+  int leavings = 0;
   next->setOpacity(254);
-  EXPECT_FALSE(scenekit::TapNextButton(layer, next, [] { LEVEL_NO = 9; }));
-  EXPECT_EQ(LEVEL_NO, 0);
+  EXPECT_FALSE(scenekit::TapNextButton(layer, next, [&] { ++leavings; }));
+  EXPECT_EQ(leavings, 0);
+  EXPECT_EQ(RSCENENO, 2);
   next->setOpacity(255);
-  EXPECT_TRUE(scenekit::TapNextButton(layer, next, [] { LEVEL_NO = 5; }));
-  EXPECT_EQ(LEVEL_NO, 5);
+  EXPECT_TRUE(scenekit::TapNextButton(layer, next, [&] { ++leavings; }));
+  EXPECT_EQ(leavings, 1);
+  EXPECT_EQ(LEVEL_NO, 4);
+  EXPECT_EQ(RSCENENO, 3);
   EXPECT_EQ(next->opacity(), 254);
   eng::Scene* before = eng::Director::get().runningScene();
   runtime_.advance(1.0);

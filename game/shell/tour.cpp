@@ -1,0 +1,53 @@
+#include "game/shell/tour.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "game/shell/globals.h"
+
+namespace tour {
+
+namespace {
+
+constexpr std::size_t kStops = std::size(kTour);
+constexpr Stop kEnd = kTour[kStops - 1];
+
+constexpr int StopsOf(Activity a) {
+  int n = 0;
+  for (const Stop& s : kTour) n += s.activity == a ? 1 : 0;
+  return n;
+}
+
+// Index of the row `from` stands on, or of the activity's last row when its sub-level is not in
+// the tour; kStops when the activity is not in it at all.
+constexpr std::size_t RowOf(Stop from) {
+  std::size_t last = kStops;
+  for (std::size_t i = 0; i < kStops; ++i) {
+    if (kTour[i].activity != from.activity) continue;
+    if (kTour[i].subLevel == from.subLevel || StopsOf(from.activity) == 1) return i;
+    last = i;
+  }
+  return last;
+}
+
+constexpr Stop Next(Stop from) {
+  const std::size_t row = RowOf(from);
+  return row + 1 < kStops ? kTour[row + 1] : kEnd;
+}
+
+static_assert(kEnd.activity == Activity::ActivitySelection, "the tour ends on the activity selection");
+static_assert(Next({Activity::Dance, 5}) == Stop{Activity::Cooking, 1}, "the dance ignores RSCENENO");
+
+}  // namespace
+
+Stop NextStop(Stop from) { return Next(from); }
+
+Stop CurrentStop() { return {static_cast<Activity>(LEVEL_NO), RSCENENO}; }
+
+void Advance() {
+  const Stop next = NextStop(CurrentStop());
+  LEVEL_NO = LevelNo(next.activity);
+  RSCENENO = next.subLevel;
+}
+
+}  // namespace tour
