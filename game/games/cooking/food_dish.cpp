@@ -161,7 +161,7 @@ bool FoodDish::PressNext(Vec2 p) {
   if (!nextButton_ || nextButton_->opacity() != 255 || !nextButton_->boundingBox().containsPoint(p)) return false;
   touchLock = leaving = 1;
   return scenekit::TapNextButton(this, nextButton_, [this] {
-    if (loopSoundId >= 0) eng::AudioEngine::stop(loopSoundId);
+    loopSound.stop();
   });
 }
 

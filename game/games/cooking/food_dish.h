@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "game/games/cooking/cooking_dish.h"
+#include "game/shell/looped_sound.h"
 
 namespace eng {
 class SkeletonNode;
@@ -38,7 +39,8 @@ class FoodDish : public eng::Layer {
   int subStep = 0;
   int tally = 0;
   eng::Vec2 spotTable[5][5] = {};
-  int loopSoundId = -1;
+  // The working tool's looped sound.
+  LoopedSound loopSound;
 
   uint8_t& taken(int k) { return stepFlags[k]; }
   uint8_t& done(int k) { return stepFlags[k + kMaxSteps]; }

@@ -181,7 +181,7 @@ bool MedicalView::onTouchBegan(Touch* t) {
   const Vec2 p = convertToNodeSpace(t->getLocation());
   if (levelButton->boundingBox().containsPoint(p) && scenekit::TapLevelButton(levelButton)) return true;
   if (nextButton->boundingBox().containsPoint(p) &&
-      scenekit::TapNextButton(this, nextButton, [this] { AudioEngine::stop(static_cast<int>(loopSoundId)); }))
+      scenekit::TapNextButton(this, nextButton, [this] { loopSound.stop(); }))
     return true;
   if (!tryPick(p) && subLevel_) subLevel_->touchBegan(*this, p);
   return true;
@@ -209,10 +209,7 @@ void MedicalView::onTouchEnded(Touch*) {
 void MedicalView::moveBack() {
   const doctor::DragStep* s = heldStep();
   if (!s) return;
-  if (s->scrubbing && loopSoundOn) {
-    AudioEngine::stop(static_cast<int>(loopSoundId));
-    loopSoundOn = 0;
-  }
+  if (s->scrubbing) loopSound.stop();
   tooldrag::Park(probe);
   returnTool(s->slot, false);
   held[s->held] = 0;

@@ -12,6 +12,7 @@
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
+#include "game/shell/looped_sound.h"
 #include "game/shell/sublevel_registry.h"
 #include "game/toolkit/seaside.h"
 
@@ -111,8 +112,8 @@ class MedicalView : public eng::Layer {
   uint8_t held[8] = {};
   uint8_t done[9] = {};
   uint8_t returning = 0;
-  uint32_t loopSoundId = 0;
-  int loopSoundOn = 0;
+  // The working tool's looped sound.
+  LoopedSound loopSound;
   eng::Sprite* cloud[6] = {};
   eng::SkeletonNode* girl = nullptr;
   eng::Vec2 P[5];

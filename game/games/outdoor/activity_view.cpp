@@ -118,7 +118,7 @@ bool ActivityView::tapButtons(Vec2 p) {
   if (levelButton->boundingBox().containsPoint(p) && scenekit::TapLevelButton(levelButton)) return true;
   return nextButton->boundingBox().containsPoint(p) && scenekit::TapNextButton(this, nextButton, [this] {
            leaving = true;
-           AudioEngine::stop(static_cast<int>(loopSoundId));
+           loopSound.stop();
          });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "game/shell/looped_sound.h"
 #include "game/shell/sublevel_registry.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/reward_lock.h"
@@ -129,8 +130,8 @@ class ActivityView : public eng::Layer, public LumaDexRewardListener {
   uint8_t held[outdoor::kFlags + 1] = {};
   uint8_t done[outdoor::kFlags + 1] = {};
   uint8_t returning = 0;
-  uint32_t loopSoundId = 0;
-  int loopSoundOn = 0;
+  // The working tool's looped sound.
+  LoopedSound loopSound;
   eng::Sprite* tool[outdoor::kFlags + 1] = {};
   // The pop-up of the locked items; its pending item is the chosen (category, item).
   rewardlock::RewardLock rewardLock;

@@ -181,7 +181,7 @@ bool SaloonView::NextButtonTouched(eng::Vec2 world) {
   if (touchLock || nextButton->opacity() != 255 || !scenekit::Hits(nextButton, world)) return false;
   touchLock = true;
   leaving = true;
-  scenekit::TapNextButton(this, nextButton, [this] { StopLoopSound(); });
+  scenekit::TapNextButton(this, nextButton, [this] { loopSound.stop(); });
   return true;
 }
 
@@ -238,18 +238,6 @@ void SaloonView::onUserEarnedReward() {
 }
 
 // ---- services for the sub-levels ----
-
-bool SaloonView::StartLoopSound(const char* file) {
-  if (loopSoundOn || !file) return false;
-  loopSoundId = PlayEffectLooped(file);
-  loopSoundOn = 1;
-  return true;
-}
-
-void SaloonView::StopLoopSound() {
-  eng::AudioEngine::stop(loopSoundId);
-  loopSoundOn = 0;
-}
 
 void SaloonView::BarEnter(float delay) {
   if (!progressBar) return;

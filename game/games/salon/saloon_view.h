@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/button.h"
 #include "game/shell/host_bridge.h"
+#include "game/shell/looped_sound.h"
 
 namespace eng {
 class Sprite;
@@ -67,10 +68,6 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   void onUserEarnedReward() override;
 
   // ---- services for the sub-levels ----
-  // Starts the tool's looped sound once; later calls do nothing until it is stopped.
-  // Returns true when it started it now.
-  bool StartLoopSound(const char* file);
-  void StopLoopSound();
   // The progress bar of a rubbing step.
   void BarEnter(float delay);
   void BarAdd(float percent);
@@ -95,8 +92,8 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   int stepCounter = 0;
   int selectedCategory = 0;
   int pendingItem = 0;
-  int loopSoundId = 0;
-  int loopSoundOn = 0;
+  // The working tool's looped sound.
+  LoopedSound loopSound;
   int appliedCount = 0;
 
   // ---- nodes (owned by the layer) ----

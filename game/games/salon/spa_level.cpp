@@ -201,7 +201,7 @@ void SpaLevel::Rub(const SpaStep& step) {
     if (!changed) {
       changed = true;
       view_.BarAdd(1);
-      if (view_.StartLoopSound(step.sound)) StartToolFx(step);
+      if (view_.loopSound.start(step.sound)) StartToolFx(step);
     }
     if (WorkTarget(step, i)) FinishTarget(step, i);
   }
@@ -252,7 +252,7 @@ void SpaLevel::StopToolFx(const SpaStep& step) {
 void SpaLevel::EndStep(const SpaStep& step) {
   view_.stepCounter = step.counterAfter;
   view_.done[step.k] = true;
-  view_.StopLoopSound();
+  view_.loopSound.stop();
   view_.BarLeave();
   StopToolFx(step);
   if (step.reshowAtEnd)
@@ -461,7 +461,7 @@ void SpaLevel::MoveBack() {
   if (!step) return;
   view_.held[step->k] = false;
   view_.ScheduleAllTouchSet(0.5f);
-  if (step->sound) view_.StopLoopSound();
+  if (step->sound) view_.loopSound.stop();
   StopToolFx(*step);
   eng::Sprite* tool = ToolOf(*step);
   tool->stopAllActions();

@@ -142,7 +142,7 @@ TEST_F(HandSpaTest, ReleasedToolKeepsItsPartialWorkAndTheNextHoldGoesOn) {
   EXPECT_TRUE(rt.runUntil([&] { return Tool(salon::hand::kSoap)->position() == kParkPosition; }, 1));
   EXPECT_TRUE(rt.runUntil([&] { return N().slots[1]->opacity() == salon::kSlotReady; }, 1));
   EXPECT_EQ(Limb(0, salon::kMask)->opacity(), soap);
-  EXPECT_FALSE(view->loopSoundOn);
+  EXPECT_FALSE(view->loopSound.playing());
 
   ASSERT_TRUE(WaitUnlocked());
   HoldAlongHint(Step(1).probeOffset, 30);

@@ -1,0 +1,44 @@
+// The working tool's looped sound: started once however often the tool works, stopped explicitly.
+#include "game/shell/looped_sound.h"
+
+#include "game/shell/shell_fixture.h"
+
+namespace {
+
+class LoopedSoundTest : public testing_shell::ShellTest {};
+
+TEST_F(LoopedSoundTest, StartsOnceLoopsAndStopsUntilStartedAgain) {
+  LoopedSound sound;
+  EXPECT_FALSE(sound.playing());
+  EXPECT_TRUE(sound.start("TQD_200621_BrushSnd.mp3"));
+  EXPECT_FALSE(sound.start("TQD_200621_BrushSnd.mp3"));  // the tool works on: no second loop
+  EXPECT_FALSE(sound.start("TQD_200621_ShowerSnd.mp3"));
+  EXPECT_EQ(timesPlayed("TQD_200621_BrushSnd.mp3"), 1u);
+  EXPECT_EQ(timesPlayed("TQD_200621_ShowerSnd.mp3"), 0u);
+  const int first = sound.id();
+  EXPECT_TRUE(audio_->isPlaying(first));
+  runtime_.advance(5.0);  // longer than the file: it loops
+  EXPECT_TRUE(audio_->isPlaying(first));
+
+  sound.stop();
+  EXPECT_FALSE(sound.playing());
+  EXPECT_FALSE(audio_->isPlaying(first));
+  sound.stop();  // stopping twice is harmless
+
+  EXPECT_TRUE(sound.start("TQD_200621_ShowerSnd.mp3"));
+  EXPECT_NE(sound.id(), first);
+  EXPECT_TRUE(audio_->isPlaying(sound.id()));
+}
+
+TEST_F(LoopedSoundTest, NoFileStartsNothingAndSoundOffLoopsSilently) {
+  LoopedSound sound;
+  EXPECT_FALSE(sound.start(nullptr));
+  EXPECT_FALSE(sound.playing());
+  MUSIC = 0;
+  ASSERT_TRUE(sound.start("TQD_200621_BrushSnd.mp3"));
+  EXPECT_FLOAT_EQ(audio_->volume(sound.id()), 0.0f);
+  sound.stop();
+  EXPECT_FALSE(audio_->isPlaying(sound.id()));
+}
+
+}  // namespace
