@@ -20,10 +20,16 @@ void RewardLock::build(Node* layer, LumaDexRewardListener* listener, Config conf
   layer_ = layer;
   listener_ = listener;
   config_ = std::move(config);
-  dimmer_ = Gen.GetSprite(layer, 1.0f, "BlackBg.png", config_.popupPosition, config_.dimmerZ, 0);
+  dimmer_ = config_.dimmer ? config_.dimmer
+                           : Gen.GetSprite(layer, 1.0f, "BlackBg.png", config_.popupPosition, config_.dimmerZ, 0);
   popup_ = Gen.GetSprite(layer, 0.0f, "WVidAdPopup.png", config_.popupPosition, config_.popupZ);
   yes_ = Gen.GetSprite(popup_, 1.0f, "WVidAdPopBtnY.png", {338, 100});
   no_ = Gen.GetSprite(popup_, 1.0f, "WVidAdPopBtnN.png", {138, 100});
+}
+
+void RewardLock::setHooks(std::function<void()> onOpening, std::function<void()> onClosed) {
+  config_.onOpening = std::move(onOpening);
+  config_.onClosed = std::move(onClosed);
 }
 
 Sprite* RewardLock::addBadge(Node* itemButton, int group, int item) {

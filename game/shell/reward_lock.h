@@ -33,6 +33,8 @@ struct Config {
   eng::Vec2 popupPosition;        // the scene background's position
   int dimmerZ = 100;
   int popupZ = 100;
+  // A dimmer the scene already has (the salon's); without one the lock makes its own.
+  eng::Sprite* dimmer = nullptr;
   // While the pop-up is open the scene may disable what would scroll under it; `onClosed` runs
   // once the dimmer has faded out again.
   std::function<void()> onOpening;
@@ -50,6 +52,8 @@ class RewardLock {
   // The dimmer and the pop-up with its yes and no buttons, on the scene's layer.
   void build(eng::Node* layer, LumaDexRewardListener* listener, Config config);
   // A hidden badge "videoadbtn.png" at the centre of an item's button.
+  // Replaces the config's open and close hooks (a category picker disables its list meanwhile).
+  void setHooks(std::function<void()> onOpening, std::function<void()> onClosed);
   eng::Sprite* addBadge(eng::Node* itemButton, int group, int item);
   // Badges at build time: shown on the lockable items while their VID_CHECK flag is 0, hidden when the key is
   // stored, and all hidden when the host never reported a rewarded video in this run.

@@ -1,5 +1,7 @@
 #include "game/games/dressup/dress_up.h"
 
+#include <vector>
+
 #include "engine/core/action.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"
@@ -31,9 +33,6 @@ constexpr double kFlySeconds = 0.5;
 
 Vec2 BackgroundPlace() { return scenekit::IsLandscape() ? Vec2{512, 384} : Vec2{384, 512}; }
 
-// The wardrobe's own press: scale 0.9 in 0.1 s and back in 0.15 s.
-void SmallPress(Node* n) { n->runAction(act::seq(act::scaleTo(0.1, 0.9f), act::scaleTo(0.15, 1.0f))); }
-
 void Appear(Node* n) { n->runAction(act::seq(act::delay(kTurnSeconds), act::backOut(act::scaleTo(kTurnSeconds, 1.0f)))); }
 void Vanish(Node* n) { n->runAction(act::backIn(act::scaleTo(kTurnSeconds, 0.0f))); }
 
@@ -56,7 +55,6 @@ bool DressUp::init() {
   buildPanel();
   buildItems();
 
-  currentCategory = 1;
   scenekit::LockTouchesFor(this, kLockAfterChange);
 
   rewardlock::Config config;
@@ -66,7 +64,9 @@ bool DressUp::init() {
   config.dimmerZ = 100;
   config.popupZ = 100;
   lock.build(this, this, config);
+  picker.attachLock(lock);
   lock.refreshBadges();
+  picker.onChoose([this] { return !touchLock; }, [this](int c, int k) { wearFree(c, k); });
   return true;
 }
 
@@ -96,11 +96,13 @@ void DressUp::buildPanel() {
     slotBackground[s] = Gen.GetSprite(panel, 1.0f, "TQD_200621_V1PnlBtnB.png", kSlotPlaces[s - 1]);
   for (int b = 0; b < 2; ++b) pageButton[b] = Gen.GetSprite(panel, 1.0f, kPageButtons[b].image, kPageButtons[b].place);
   markPage(1);
+  std::vector<Node*> tabs;
   for (int c = 1; c <= kCategories; ++c) {
     tab[c] = Gen.GetSprite(panel, 1.0f, "TQD_200621_V1PnlBtn" + std::to_string(kCategoryTable[c - 1].tabImage) + ".png",
                            kTabPlaces[c - 1]);
-    tab[c]->setOpacity(c == 1 ? kSelected : kReady);
+    tabs.push_back(tab[c]);
   }
+  picker.setTabs(std::move(tabs), {kSelected, picker::TabPress::Squeeze});
 }
 
 void DressUp::buildItems() {
@@ -108,7 +110,7 @@ void DressUp::buildItems() {
     for (int k = 1; k <= kItems; ++k) {
       const bool shown = c == 1 && PageOf(k) == 1;
       item[c][k] = Gen.GetSprite(panel, shown ? 1.0f : 0.0f, ItemImage(c, k), kSlotPlaces[SlotOf(k) - 1]);
-      badge[c][k] = lock.addBadge(item[c][k], c, k);
+      picker.addItem(c, k, item[c][k]);
     }
 }
 
@@ -156,22 +158,16 @@ bool DressUp::onTouchBegan(Touch* t) {
   for (int b = 0; b < 2; ++b)
     if (scenekit::Hits(pageButton[b], p) && !touchLock && pageButton[b]->opacity() == kReady) {
       PlayEffect("Tap Button.mp3");
-      SmallPress(pageButton[b]);
+      picker::Squeeze(pageButton[b]);
       turnPage(kPageButtons[b].page);
       return true;
     }
 
-  for (int c = 1; c <= kCategories; ++c)
-    if (scenekit::Hits(tab[c], p) && !touchLock && tab[c]->opacity() == kReady) {
-      PlayEffect("Tap Button.mp3");
-      SmallPress(tab[c]);
-      switchCategory(c);
-      break;  // the items below find the touch lock set
-    }
+  if (int c = picker.readyTabAt(p); c && !touchLock) switchCategory(c);  // the items below find the lock set
 
   for (int k = 1; k <= kItems; ++k)
-    if (!touchLock && HitsShown(item[currentCategory][k], p)) {
-      tapItem(k);
+    if (!touchLock && HitsShown(item[picker.current()][k], p)) {
+      picker.choose(picker.current(), k);
       break;
     }
   return true;
@@ -185,30 +181,25 @@ void DressUp::turnPage(int page) {
   markPage(page);
   for (int k = 1; k <= kItems; ++k)
     if (PageOf(k) == page)
-      Appear(item[currentCategory][k]);
+      Appear(item[picker.current()][k]);
     else
-      Vanish(item[currentCategory][k]);
+      Vanish(item[picker.current()][k]);
   scenekit::LockTouchesFor(this, kLockAfterChange);
 }
 
 void DressUp::switchCategory(int category) {
-  for (int c = 1; c <= kCategories; ++c) tab[c]->setOpacity(c == category ? kSelected : kReady);
-  for (int k = 1; k <= kItems; ++k) Vanish(item[currentCategory][k]);
-  currentCategory = category;
+  const int before = picker.pressTab(category);
+  for (int k = 1; k <= kItems; ++k) Vanish(item[before][k]);
   markPage(1);
-  for (int k = 1; k <= kItemsPerPage; ++k) Appear(item[currentCategory][k]);
+  for (int k = 1; k <= kItemsPerPage; ++k) Appear(item[category][k]);
   scenekit::LockTouchesFor(this, kLockAfterChange);
 }
 
-void DressUp::tapItem(int k) {
-  if (lock.isLocked(currentCategory, k)) {
-    lock.open(currentCategory, k);
-    return;
-  }
+void DressUp::wearFree(int category, int k) {
   PlayEffect("Tap Button.mp3");
-  SmallPress(item[currentCategory][k]);
+  picker::Squeeze(item[category][k]);
   touchLock = true;
-  flyOnto(currentCategory, k);
+  flyOnto(category, k);
 }
 
 void DressUp::flyOnto(int category, int k) {

@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/reward_lock.h"
+#include "game/toolkit/category_picker.h"
 
 namespace eng {
 class Sprite;
@@ -106,10 +107,10 @@ class DressUp : public eng::Layer, public LumaDexRewardListener {
   eng::Sprite* pageButton[2] = {};  // left, right
   eng::Sprite* tab[dressup::kCategories + 1] = {};
   eng::Sprite* item[dressup::kCategories + 1][dressup::kItems + 1] = {};
-  eng::Sprite* badge[dressup::kCategories + 1][dressup::kItems + 1] = {};
 
   bool touchLock = true;
-  int currentCategory = 1;
+  // The tabs, the items and their lock badges; the current category is the picker's.
+  picker::CategoryPicker picker;
   rewardlock::RewardLock lock;
 
  private:
@@ -122,6 +123,6 @@ class DressUp : public eng::Layer, public LumaDexRewardListener {
   void turnPage(int page);
   void switchCategory(int category);
   void markPage(int page);
-  void tapItem(int k);
+  void wearFree(int category, int k);
   void flyOnto(int category, int k);
 };

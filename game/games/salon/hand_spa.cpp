@@ -164,4 +164,9 @@ class HandSpa : public SpaLevel {
 
 }  // namespace salon::hand
 
-std::unique_ptr<SalonLevel> MakeHandSpa(SaloonView& view) { return std::make_unique<salon::hand::HandSpa>(view); }
+namespace {
+const bool kRegistered =
+    salon::Levels::add(1, [](SaloonView& view) -> std::unique_ptr<SalonLevel> {
+      return std::make_unique<salon::hand::HandSpa>(view);
+    });
+}  // namespace

@@ -1,10 +1,7 @@
 #include "game/games/salon/saloon_view.h"
 
-#include <cstdio>
-
 #include "engine/audio/audio.h"
 #include "engine/core/action.h"
-#include "engine/core/settings.h"
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "game/shell/globals.h"
@@ -79,7 +76,7 @@ bool SaloonView::init() {
        [this](eng::Touch* t) { TouchMoved(t); }, [this](eng::Touch* t) { TouchEnded(t); }},
       scenekit::RewardListener::Keep);
   BuildFrame();
-  if (RSCENENO == 1) AdoptLevel(MakeHandSpa(*this));
+  if (salon::LevelFactory make = salon::Levels::find(RSCENENO)) AdoptLevel(make(*this));
   if (level_) {
     level_->Build();
   } else {
@@ -149,9 +146,15 @@ void SaloonView::BuildDimmer(int z) {
 
 // The unlock pop-up exists closed in every sub-level; only the face sub-level opens it.
 void SaloonView::BuildUnlockPopup() {
-  unlockPopup = Gen.GetSprite(this, 0.0f, "WVidAdPopup.png", background->position(), 100);
-  unlockYes = Gen.GetSprite(unlockPopup, 1.0f, "WVidAdPopBtnY.png", {338, 100});
-  unlockNo = Gen.GetSprite(unlockPopup, 1.0f, "WVidAdPopBtnN.png", {138, 100});
+  rewardlock::Config config;
+  config.offset = 150;
+  config.keyFormat = "SaloonView_key_%d_%d";
+  config.popupPosition = background->position();
+  config.dimmer = dimmer;  // the sub-level's (none in the hair sub-level: the lock makes its own)
+  config.dimmerZ = 5;
+  config.popupZ = 100;
+  lock.build(this, this, config);
+  if (level_) level_->RestoreLocks();
 }
 
 bool SaloonView::Landscape() const { return scenekit::IsLandscape(); }
@@ -162,10 +165,7 @@ bool SaloonView::TouchBegan(eng::Touch* touch) {
   if (leaving) return true;
   eng::Vec2 world = touch->getLocation();
   eng::Vec2 p = convertToNodeSpace(world);
-  if (unlockPopup->opacity() != 255) {  // the open pop-up takes every touch
-    if (level_) level_->UnlockPopupTouched(p);
-    return true;
-  }
+  if (lock.handleTouch(world)) return true;  // the open pop-up takes every touch
   if (scenekit::Hits(moreGamesButton, world)) {
     scenekit::TapMoreGames(moreGamesButton);
     return true;
@@ -228,14 +228,8 @@ void SaloonView::PnlBtnTouched(eng::ui::Button* sender, eng::ui::TouchEventType 
 
 void SaloonView::ScheduleAllTouchSet(float delay) { scenekit::ScheduleAllTouchSet(this, delay); }
 
-void SaloonView::onUserEarnedReward() {
-  char key[64];
-  std::snprintf(key, sizeof key, "SaloonView_key_%d_%d", selectedCategory, pendingItem);
-  eng::Settings::get().setInt(key, 1);
-  if (level_) level_->RewardEarned();
-  Lumadex::removeLumaDexRewardListener();
-  Lumadex::hideIconAd();
-}
+// The item stored is the one the pop-up was opened for, even if the tab changed since.
+void SaloonView::onUserEarnedReward() { lock.onUserEarnedReward(); }
 
 // ---- services for the sub-levels ----
 

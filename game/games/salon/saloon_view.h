@@ -11,6 +11,8 @@
 #include "engine/ui/button.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/looped_sound.h"
+#include "game/shell/reward_lock.h"
+#include "game/shell/sublevel_registry.h"
 
 namespace eng {
 class Sprite;
@@ -37,10 +39,8 @@ class SalonLevel {
   virtual void ShowHint() {}
   virtual void DoneAction() {}
   virtual void PnlBtnTouched(eng::ui::Button* /*sender*/, eng::ui::TouchEventType /*type*/) {}
-  // A touch while the unlock pop-up is not closed (it takes every touch then).
-  virtual void UnlockPopupTouched(eng::Vec2 /*p*/) {}
-  // The host reported an earned reward for the pending item (after the frame stored it).
-  virtual void RewardEarned() {}
+  // The frame's unlock pop-up exists: a sub-level with locked items puts its badges on the lock.
+  virtual void RestoreLocks() {}
 
  protected:
   SaloonView& view_;
@@ -109,9 +109,8 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   eng::ProgressTimer* progressBar = nullptr;
   eng::Sprite* dimmer = nullptr;
   eng::Sprite* girl = nullptr;
-  eng::Sprite* unlockPopup = nullptr;
-  eng::Sprite* unlockYes = nullptr;
-  eng::Sprite* unlockNo = nullptr;
+  // The unlock pop-up of the reward-locked colours (built in every sub-level, opened in the face one).
+  rewardlock::RewardLock lock;
   std::array<eng::Sprite*, 2> lashes{};
   std::array<eng::Sprite*, 2> closedEyes{};
 
@@ -138,5 +137,8 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   std::unique_ptr<SalonLevel> level_;
 };
 
-// Sub-level factories (one unit each).
-std::unique_ptr<SalonLevel> MakeHandSpa(SaloonView& view);
+namespace salon {
+// Each sub-level registers its factory by RSCENENO from its own unit.
+using LevelFactory = std::unique_ptr<SalonLevel> (*)(SaloonView& view);
+using Levels = SubLevelRegistry<LevelFactory>;
+}  // namespace salon

@@ -73,7 +73,7 @@ class DressUpTest : public menutest::MenuTest {
   }
   // Shows the category and the item's page, then taps the item and waits until it is worn.
   void wear(int category, int k) {
-    if (view->currentCategory != category) {
+    if (view->picker.current() != category) {
       tapNode(view->tab[category]);
       ASSERT_TRUE(rt.runUntil([this] { return !view->touchLock; }, 1));
     }
@@ -214,14 +214,14 @@ TEST_F(DressUpTest, CategoryTabsSwitchOnlyToAnotherCategoryAndStartOnItsFirstPag
   EXPECT_EQ(itemsShowing(1), (std::vector<int>{5, 6, 7, 8}));
 
   tapNode(view->tab[3]);
-  EXPECT_EQ(view->currentCategory, 3);
+  EXPECT_EQ(view->picker.current(), 3);
   EXPECT_TRUE(view->touchLock);
   for (int c = 1; c <= kCategories; ++c) EXPECT_EQ(view->tab[c]->opacity(), c == 3 ? kSelected : kReady) << c;
   EXPECT_EQ(view->pageButton[0]->opacity(), kSelected);
   EXPECT_EQ(view->pageButton[1]->opacity(), kReady);
   // Another tab during the change is ignored.
   tapNode(view->tab[2]);
-  EXPECT_EQ(view->currentCategory, 3);
+  EXPECT_EQ(view->picker.current(), 3);
   ASSERT_TRUE(rt.runUntil([this] { return !view->touchLock; }, 1));
   EXPECT_TRUE(itemsShowing(1).empty());
   EXPECT_EQ(itemsShowing(3), (std::vector<int>{1, 2, 3, 4}));
@@ -236,7 +236,7 @@ TEST_F(DressUpTest, CategoryTabsSwitchOnlyToAnotherCategoryAndStartOnItsFirstPag
 TEST_F(DressUpTest, LockedItemOpensThePopupAndAfterYesFliesOnTheNextTap) {
   LockManage = true;
   EnterReady();
-  for (int k = 1; k <= kItems; ++k) EXPECT_EQ(view->badge[2][k]->isVisible(), k % 2 == 0) << k;
+  for (int k = 1; k <= kItems; ++k) EXPECT_EQ(view->lock.isLocked(2, k), k % 2 == 0) << k;
 
   tapNode(view->item[1][4]);
   EXPECT_FALSE(view->lock.isClosed());
@@ -244,13 +244,13 @@ TEST_F(DressUpTest, LockedItemOpensThePopupAndAfterYesFliesOnTheNextTap) {
   ASSERT_TRUE(rt.runUntil([this] { return view->lock.popup()->opacity() == rewardlock::kOpen; }, 1));
   // The wardrobe under the pop-up does not react.
   tapNode(view->tab[2]);
-  EXPECT_EQ(view->currentCategory, 1);
+  EXPECT_EQ(view->picker.current(), 1);
   EXPECT_EQ(shown("Top_%i"), (std::vector<int>{0}));
 
   tapNode(view->lock.yesButton());
   EXPECT_EQ(hostCount("RewardVideoAD"), 1);
   EXPECT_EQ(VID_CHECK[1 * 10 + 4 + 50], 1);
-  EXPECT_FALSE(view->badge[1][4]->isVisible());
+  EXPECT_FALSE(view->lock.isLocked(1, 4));
   EXPECT_EQ(lumaDexRewardListener, static_cast<LumaDexRewardListener*>(view));
   ASSERT_TRUE(rt.runUntil([this] { return view->lock.isClosed(); }, 1));
 

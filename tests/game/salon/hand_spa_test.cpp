@@ -29,7 +29,23 @@ class HandSpaTest : public SalonFixture {
   }
 };
 
-TEST_F(HandSpaTest, FullPlaythroughFollowingTheHints) {
+// The whole sub-level in the landscape and in the phone layout (the layer narrowed, the buttons
+// moved in).
+class HandSpaPlaythrough : public HandSpaTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    SalonFixture::SetUp();
+    iPhone5 = GetParam();
+    Enter(1);
+    ASSERT_NE(spa, nullptr);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HandSpaPlaythrough, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Phone" : "Landscape"; });
+
+TEST_P(HandSpaPlaythrough, FollowingTheHints) {
+  ASSERT_EQ(view->scaleX() < 1.0f, GetParam());
   PlayUpTo(3);
   for (int h = 0; h < 2; ++h) {
     EXPECT_FALSE(Limb(h, salon::kDust)->isVisible());
@@ -100,13 +116,14 @@ TEST_F(HandSpaTest, FullPlaythroughFollowingTheHints) {
   // The next button arrives 2 s after the done press.
   EXPECT_EQ(view->nextButton->position(), kParkPosition);
   rt.advance(1.1);
-  ASSERT_EQ(view->nextButton->position(), Vec2(960, 700));
+  ASSERT_EQ(view->nextButton->position(), Vec2(960.0f + BtnPosI5, 700));
   rt.advance(0.3);
-  rt.touchDown({960, 700});  // the scene is replaced on the next frame: look before it
+  const Vec2 next = WorldOf(view->nextButton);
+  rt.touchDown(next);  // the scene is replaced on the next frame: look before it
   EXPECT_TRUE(view->leaving);
   EXPECT_EQ(RSCENENO, 2);
   EXPECT_EQ(LEVEL_NO, 5);
-  rt.touchUp({960, 700});
+  rt.touchUp(next);
   rt.step();
   EXPECT_EQ(eng::Director::get().runningScene()->layerClassName(), "LoadingScreen");
   ASSERT_TRUE(rt.runUntil(
@@ -134,7 +151,7 @@ TEST_F(HandSpaTest, DimmedSlotCannotBeTakenOutOfOrder) {
 TEST_F(HandSpaTest, ReleasedToolKeepsItsPartialWorkAndTheNextHoldGoesOn) {
   OpenPopup();
   ASSERT_TRUE(WaitUnlocked());
-  HoldAlongHint(Step(1).probeOffset, 20);
+  HoldAlongHint(kHandProbe[1], 20);
   int soap = Limb(0, salon::kMask)->opacity();
   EXPECT_EQ(soap, 100);
   EXPECT_GT(view->progressBar->percentage(), 19.0f);
@@ -145,7 +162,7 @@ TEST_F(HandSpaTest, ReleasedToolKeepsItsPartialWorkAndTheNextHoldGoesOn) {
   EXPECT_FALSE(view->loopSound.playing());
 
   ASSERT_TRUE(WaitUnlocked());
-  HoldAlongHint(Step(1).probeOffset, 30);
+  HoldAlongHint(kHandProbe[1], 30);
   EXPECT_EQ(Limb(0, salon::kMask)->opacity(), 255);
   EXPECT_FALSE(Limb(0, salon::kDust)->isVisible());
   EXPECT_EQ(view->stepCounter, 1);
@@ -157,13 +174,13 @@ TEST_F(HandSpaTest, NailStepsCountNailsNotEvents) {
   ASSERT_TRUE(WaitUnlocked());
   ASSERT_EQ(hint.worldPoints.at(1), WorldOf(N().nailPoints[0]));
   // Twenty events on nail 1: ten clean it, the rest find it clean.
-  HoldAlongHint(Step(4).probeOffset, 20);
+  HoldAlongHint(kHandProbe[4], 20);
   EXPECT_FALSE(Nail(0, salon::kNailDirt)->isVisible());
   EXPECT_EQ(view->stepCounter, 1);
   // The next hint skips the clean nail.
   ASSERT_TRUE(WaitUnlocked());
   EXPECT_EQ(hint.worldPoints.at(1), WorldOf(N().nailPoints[1]));
-  HoldAlongHint(Step(4).probeOffset, 5);
+  HoldAlongHint(kHandProbe[4], 5);
   EXPECT_EQ(view->stepCounter, 1);
   EXPECT_EQ(Nail(1, salon::kNailDirt)->opacity(), 255 - 5 * 25);
 }
@@ -184,7 +201,7 @@ TEST_F(HandSpaTest, SecondColourResetsThePaintAndHidesDoneUntilFinished) {
   }
   // Half-way through the second colour the done button is still away.
   ASSERT_TRUE(WaitUnlocked());
-  HoldAlongHint(salon::hand::kConstants.brushes[0].probeOffset, 11);
+  HoldAlongHint(kPolishProbe, 11);
   rt.advance(1.5);
   EXPECT_EQ(view->doneButton->scale(), 0.0f);
   PaintAll();
@@ -206,19 +223,18 @@ TEST_F(HandSpaTest, NailArtCanBePaintedAgain) {
 TEST_F(HandSpaTest, ClipperIsPlacedOnlyOnTheFirstNailAndThenWalksItself) {
   PlayUpTo(6);
   ASSERT_TRUE(WaitUnlocked());
-  const salon::SpaStep& place = Step(7);
   rt.touchDown(hint.worldPoints.at(0));
   rt.step();
   ASSERT_TRUE(view->held[7]);
-  Rub(WorldOf(N().nailPoints[4]) - place.probeOffset, 5);
+  Rub(WorldOf(N().nailPoints[4]) - OnScreen(kHandProbe[7]), 5);
   EXPECT_FALSE(view->done[7]) << "nail 5 does not take the clipper";
-  Rub(WorldOf(N().nailPoints[0]) - place.probeOffset, 1);
+  Rub(WorldOf(N().nailPoints[0]) - OnScreen(kHandProbe[7]), 1);
   EXPECT_TRUE(view->done[7]);
   rt.touchUp({0, 0});
   ASSERT_TRUE(WaitUnlocked());
   // Each tap clips the nail the clipper sits at and sends it to the next one.
   eng::Sprite* clipper = Tool(salon::hand::kClipper);
-  EXPECT_EQ(clipper->position(), salon::hand::kConstants.clipperPlacedAt);
+  EXPECT_EQ(clipper->position(), Vec2(429, 178));
   rt.tap(clipper->position());
   EXPECT_FALSE(Nail(0, salon::kLongNail)->isVisible());
   EXPECT_TRUE(Nail(1, salon::kLongNail)->isVisible());
@@ -251,7 +267,7 @@ TEST_F(HandSpaTest, OnlyNailArtPaintedShowsTheArtAndNoPlainColourOnTheSmallHands
 TEST_F(HandSpaTest, ReleasedToolReturnsOnceAndTheLockEndsHalfASecondLater) {
   OpenPopup();
   ASSERT_TRUE(WaitUnlocked());
-  HoldAlongHint(Step(1).probeOffset, 4);
+  HoldAlongHint(kHandProbe[1], 4);
   EXPECT_TRUE(view->returning);
   EXPECT_FALSE(view->held[1]);
   // A second touch during the return is ignored and does not return again (which would put the
@@ -271,7 +287,7 @@ TEST_F(HandSpaTest, NextButtonIgnoredWhileAToolIsOnItsWay) {
   OpenPopup();
   view->ShowNextButton();
   ASSERT_TRUE(WaitUnlocked());
-  HoldAlongHint(Step(1).probeOffset, 4);
+  HoldAlongHint(kHandProbe[1], 4);
   ASSERT_TRUE(view->touchLock);
   rt.tap({960, 700});
   EXPECT_FALSE(view->leaving);

@@ -18,6 +18,7 @@
 #include "game/games/salon/spa_level.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
+#include "tests/game/shell/shell_fixture.h"
 
 namespace salontest {
 
@@ -25,9 +26,18 @@ using eng::Vec2;
 
 inline Vec2 WorldOf(const eng::Node* n) { return n->parent()->convertToWorldSpace(n->position()); }
 
+// Where each hand spa tool works, from the finger (design units), by step: soap, shower, towel,
+// nail brush, bottle, cotton pad, clipper; then the polish and nail-art brushes.
+constexpr Vec2 kHandProbe[] = {{0, 0},   {-105, 135}, {-170, 50}, {0, 0}, {-135, -160},
+                               {0, 125}, {0, 0},      {-125, 0}};
+constexpr Vec2 kPolishProbe{-80, -120};
+constexpr Vec2 kNailArtProbe{-115, -190};
+constexpr int kNailArtColour = 6;
+
 class SalonFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    testing_shell::resetGlobals();
     eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
     eng::seedRandom(11);
     MUSIC = 1;
@@ -45,6 +55,8 @@ class SalonFixture : public ::testing::Test {
   void TearDown() override {
     Gen.setHintObserver({});
     eng::Files::setAssetObserver({});
+    eng::Director::get().reset();
+    testing_shell::resetGlobals();
   }
 
   void Enter(int subLevel) {
@@ -60,11 +72,8 @@ class SalonFixture : public ::testing::Test {
     return rt.runUntil([this] { return !view->touchLock; }, seconds);
   }
 
-  const salon::SpaStep& Step(int k) const {
-    for (const salon::SpaStep& s : salon::hand::kSteps)
-      if (s.k == k) return s;
-    throw std::out_of_range("no step");
-  }
+  // A layer-space offset as it shows on screen (the phone layout narrows the layer).
+  Vec2 OnScreen(Vec2 offset) const { return view->convertToWorldSpace(offset) - view->convertToWorldSpace({0, 0}); }
 
   // Moves the finger `events` times around `finger`, one event per frame.
   void Rub(Vec2 finger, int events) {
@@ -79,7 +88,7 @@ class SalonFixture : public ::testing::Test {
   void HoldAlongHint(Vec2 probeOffset, int events) {
     ASSERT_EQ(hint.kind, "move");
     ASSERT_EQ(hint.worldPoints.size(), 2u);
-    Vec2 finger = hint.worldPoints[1] - probeOffset;
+    Vec2 finger = hint.worldPoints[1] - OnScreen(probeOffset);
     rt.touchDown(hint.worldPoints[0]);
     rt.step();
     Rub(finger, events);
@@ -89,10 +98,9 @@ class SalonFixture : public ::testing::Test {
 
   // Plays step k by following its hints, one hold per target, until its done flag is set.
   void PlayRubStep(int k, int eventsPerHold, int maxHolds) {
-    const salon::SpaStep& s = Step(k);
     for (int hold = 0; hold < maxHolds && !view->done[k]; ++hold) {
       ASSERT_TRUE(WaitUnlocked()) << "step " << k;
-      HoldAlongHint(s.probeOffset, eventsPerHold);
+      HoldAlongHint(kHandProbe[k], eventsPerHold);
     }
     ASSERT_TRUE(view->done[k]) << "step " << k;
   }
@@ -147,12 +155,10 @@ class SalonFixture : public ::testing::Test {
 
   // Paints the chosen colour on every nail following the hints.
   void PaintAll() {
-    const salon::PaintBrush& brush =
-        view->selectedCategory == salon::hand::kConstants.artColour ? salon::hand::kConstants.brushes[1]
-                                                                     : salon::hand::kConstants.brushes[0];
+    Vec2 probe = view->selectedCategory == kNailArtColour ? kNailArtProbe : kPolishProbe;
     for (int hold = 0; hold < 12 && !view->done[9]; ++hold) {
       ASSERT_TRUE(WaitUnlocked());
-      HoldAlongHint(brush.probeOffset, 11);
+      HoldAlongHint(probe, 11);
     }
     // The brush comes back and the painting finish runs 0.5 s after.
     ASSERT_TRUE(rt.runUntil([this] { return spa->nodes().colourList->isEnabled(); }, 3));

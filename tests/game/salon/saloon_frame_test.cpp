@@ -21,9 +21,9 @@ TEST_F(SaloonFrameTest, NextButtonLeadsThroughTheSubLevelsAndThenOutdoors) {
     LEVEL_NO = 5;
     Enter(c.from);
     // Built closed: the unlock pop-up exists at scale 0, every touch waits for the first unlock.
-    ASSERT_NE(view->unlockPopup, nullptr);
-    EXPECT_EQ(view->unlockPopup->opacity(), 255);
-    EXPECT_EQ(view->unlockPopup->scale(), 0.0f);
+    ASSERT_NE(view->lock.popup(), nullptr);
+    EXPECT_EQ(view->lock.popup()->opacity(), 255);
+    EXPECT_EQ(view->lock.popup()->scale(), 0.0f);
     EXPECT_GE(view->moreGamesButton->positionX(), kParkPosition.x);  // parked (it still hops)
     EXPECT_TRUE(view->touchLock);
     EXPECT_TRUE(missingAssets.empty()) << c.from << ": " << ::testing::PrintToString(missingAssets);
