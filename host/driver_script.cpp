@@ -69,6 +69,7 @@ constexpr SwitchCommand kSwitches[] = {
     {"interstitial", ScriptOp::HostInterstitial},
     {"icon", ScriptOp::HostIcon},
     {"overlay", ScriptOp::HostOverlay},
+    {"ad-free", ScriptOp::HostAdFree},
 };
 
 std::string joined(const Words& w) {

@@ -21,6 +21,7 @@ enum class ScriptOp {
   HostInterstitial,  // host interstitial on|off
   HostIcon,          // host icon on|off
   HostOverlay,       // host overlay on|off
+  HostAdFree,        // host ad-free on|off (a host that has no ads at all)
   HostBanner,        // host banner N
   RewardLoaded,      // host reward-loaded
   RewardFailed,      // host reward-failed

@@ -5,14 +5,18 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "engine/core/files.h"
 #include "engine/core/headless.h"
 #include "engine/core/random.h"
 #include "engine/platform/headless_audio.h"
 #include "engine/platform/screenshot.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "host/entry_tap.h"
 #include "host/host_session.h"
@@ -30,6 +34,20 @@ int wholeNumber(const std::string& text) {
   int v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+}
+
+// Distinct colours of the frame last drawn (up to `limit`): 1 for a blank frame, 0 unreadable.
+size_t coloursOnScreen(size_t limit = 4096) {
+  eng::Renderer* r = eng::Renderer::backend();
+  if (!r) return 0;
+  const eng::Size size = r->outputSize();
+  const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  if (w <= 0 || h <= 0 || !r->readPixels(nullptr, 0, 0, w, h, rgba.data())) return 0;
+  std::unordered_set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < rgba.size() && colours.size() < limit; i += 4)
+    colours.insert(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+  return colours.size();
 }
 
 int runScript(const HostOptions& options) {
@@ -58,6 +76,12 @@ eng::Size headlessFrame(const HostOptions& options) {
 int runHeadless(const HostOptions& options) {
   if (!options.script.empty()) return runScript(options);
   eng::HeadlessRuntime runtime(headlessFrame(options));
+  // Every asset the run asked for and could not load is counted in the summary line.
+  size_t missing = 0;
+  eng::Files::setAssetObserver([&missing](const std::string&, bool ok) { missing += ok ? 0 : 1; });
+  struct ObserverReset {
+    ~ObserverReset() { eng::Files::setAssetObserver(nullptr); }
+  } observerReset;
   std::string error;
   auto session = HostSession::open(options, &error);
   if (!session) {
@@ -70,14 +94,17 @@ int runHeadless(const HostOptions& options) {
   }
   runtime.advance(options.headlessSeconds);
   eng::Scene* scene = eng::Director::get().runningScene();
-  std::printf("playday: %.2f s headless, %llu frames, scene %s\n", runtime.time(),
+  std::printf("playday: %.2f s headless, %llu frames, scene %s, %zu assets missing\n", runtime.time(),
               static_cast<unsigned long long>(eng::Director::get().frameCount()),
-              scene ? scene->layerClassName().c_str() : "none");
-  std::fflush(stdout);
+              scene ? scene->layerClassName().c_str() : "none", missing);
   if (!options.screenshot.empty()) {
     SimulatedAds& ads = session->ads();
     if (!eng::platform::saveScreenshot(options.screenshot, [&ads](eng::RenderQueue& q) { ads.draw(q); })) return 1;
+    const eng::Size frame = eng::Director::get().view().frameSize();
+    std::printf("playday: screenshot %s (%.0f x %.0f, %zu colours)\n", options.screenshot.c_str(), frame.width,
+                frame.height, coloursOnScreen());
   }
+  std::fflush(stdout);
   return 0;
 }
 
@@ -166,6 +193,7 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string* why) {
     case ScriptOp::HostInterstitial: host_->setInterstitialLoaded(c.on); break;
     case ScriptOp::HostIcon: host_->setIconLoaded(c.on); break;
     case ScriptOp::HostOverlay: host_->answerText("isAlertLoaded", c.on ? "YES" : "NO"); break;
+    case ScriptOp::HostAdFree: host_->answerText("isAdFree", c.on ? "YES" : "NO"); break;
     case ScriptOp::HostBanner:
       host_->setBannerHeight(c.text);
       host_->answer("getBannerHeight", hostcall::Value::ofInt(wholeNumber(c.text)));

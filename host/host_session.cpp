@@ -1,5 +1,7 @@
 #include "host/host_session.h"
 
+#include <filesystem>
+
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -25,8 +27,19 @@ void installClockHook() {
 }
 }  // namespace
 
+std::string assetFolder(const HostOptions& o) { return o.assetDir.empty() ? defaultAssetDir() : o.assetDir; }
+
+bool checkAssetFolder(const std::string& folder, std::string* error) {
+  std::error_code ec;
+  const bool usable = std::filesystem::is_directory(folder, ec) && !std::filesystem::is_empty(folder, ec) && !ec;
+  if (!usable && error)
+    *error = "no asset pack in " + folder +
+             " (missing or empty); build it with: ./scripts/play.sh (or cmake --build --preset release --target assets)";
+  return usable;
+}
+
 std::unique_ptr<HostSession> HostSession::open(const HostOptions& o, std::string* error) {
-  const std::string assets = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+  const std::string assets = assetFolder(o);
   eng::Files::setAssetRoot(assets);
   eng::Settings::get().open(o.dataDir.empty() ? eng::Settings::defaultFolder() : o.dataDir);
   if (o.seed) eng::seedRandom(*o.seed);

@@ -10,6 +10,11 @@
 
 namespace host {
 
+// The asset folder the options name (the generated pack unless --assets is given).
+std::string assetFolder(const HostOptions& options);
+// False, with the one line to show, when the folder is missing or holds no file.
+bool checkAssetFolder(const std::string& folder, std::string* error);
+
 class HostSession {
  public:
   // Loads the module and installs the host; null with the reason in `error`.

@@ -6,6 +6,7 @@
 #include "host/desktop_host.h"
 #include "host/headless_driver.h"
 #include "host/host_options.h"
+#include "host/host_session.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::printf("%s", host::usage().c_str());
     return 0;
+  }
+  // Without its pack the game would only show black: stop before opening anything.
+  if (!host::checkAssetFolder(host::assetFolder(options), &error)) {
+    std::fprintf(stderr, "playday: %s\n", error.c_str());
+    return 1;
   }
   return options.headless ? host::runHeadless(options) : host::runDesktop(options);
 }

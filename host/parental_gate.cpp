@@ -41,7 +41,7 @@ bool ParentalGate::touch(TouchPhase phase, eng::Vec2 p) {
   const bool onButton = buttonRect(screen_).containsPoint(p);
   switch (phase) {
     case TouchPhase::Began:
-      if (!panelRect(screen_).containsPoint(p)) {
+      if (!panelRect(screen_).containsPoint(p) || cancelRect(screen_).containsPoint(p)) {
         eng::logInfo("host: parental gate closed for %s", what_.c_str());
         close();
         break;
@@ -66,16 +66,23 @@ eng::Rect ParentalGate::panelRect(eng::Size d) {
   return {(d.width - w) * 0.5f, (d.height - h) * 0.5f, w, h};
 }
 
+// The hold button and the cancel button share the bottom row of the panel.
 eng::Rect ParentalGate::buttonRect(eng::Size d) {
   const eng::Rect panel = panelRect(d);
   const float w = panel.size.width * 0.5f, h = 90;
-  return {panel.midX() - w * 0.5f, panel.minY() + 40, w, h};
+  return {panel.minX() + 40, panel.minY() + 40, w, h};
+}
+
+eng::Rect ParentalGate::cancelRect(eng::Size d) {
+  const eng::Rect panel = panelRect(d), hold = buttonRect(d);
+  const float left = hold.maxX() + 30;
+  return {left, hold.minY(), panel.maxX() - 40 - left, hold.size.height};
 }
 
 void ParentalGate::draw(eng::RenderQueue& queue, OverlayPainter& paint, eng::Size d) const {
   if (!open_) return;
   paint.fill(queue, {0, 0, d.width, d.height}, {0, 0, 0, 170});
-  const eng::Rect panel = panelRect(d), button = buttonRect(d);
+  const eng::Rect panel = panelRect(d), button = buttonRect(d), cancel = cancelRect(d);
   paint.fill(queue, panel, {250, 250, 245, 255});
   paint.frame(queue, panel, 4, {60, 60, 90, 255});
   paint.text(queue, "For grown-ups", {panel.midX(), panel.maxY() - 50}, 34, {40, 40, 70, 255});
@@ -86,6 +93,8 @@ void ParentalGate::draw(eng::RenderQueue& queue, OverlayPainter& paint, eng::Siz
   paint.fill(queue, {button.minX(), button.minY(), button.size.width * progress, button.size.height},
              {40, 190, 90, 255});
   paint.text(queue, "Hold", {button.midX(), button.midY()}, 30, {255, 255, 255, 255});
+  paint.fill(queue, cancel, {225, 90, 80, 255});
+  paint.text(queue, "Cancel", {cancel.midX(), cancel.midY()}, 30, {255, 255, 255, 255});
 }
 
 }  // namespace host

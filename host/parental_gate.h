@@ -1,7 +1,7 @@
 #pragma once
 // Whatever leaves the game (the more-apps page, the channel page, rating, an ad's link) waits
-// behind this gate: a grown-up holds the button for 3 s. A touch outside the panel closes the
-// gate and nothing happens.
+// behind this gate: a grown-up holds the button for 3 s. The cancel button, or a touch outside
+// the panel, closes the gate and nothing happens.
 #include <functional>
 #include <string>
 
@@ -35,6 +35,7 @@ class ParentalGate {
   // Panel and button in design coordinates of a screen of the given size.
   static eng::Rect panelRect(eng::Size design);
   static eng::Rect buttonRect(eng::Size design);
+  static eng::Rect cancelRect(eng::Size design);
   void setScreen(eng::Size design) { screen_ = design; }
 
  private:

@@ -37,6 +37,7 @@ constexpr RecordedQuery kQueries[] = {
     {"isLoadinterstitialAd", "interstitial", "host interstitial", true},
     {"isIconLoaded", "icon", "host icon", true},
     {"isAlertLoaded", "overlay", "host overlay", true},
+    {"isAdFree", "ad-free", "host ad-free", true},
     {"bannerHeight", "banner", "host banner", false},
     {"getBannerHeight", "banner", "host banner", false},
 };

@@ -30,16 +30,24 @@ int intArg(const Args& a, size_t i) { return i < a.size() && a[i].kind == Value:
 
 bool isWebAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
 
-// Hands the address to the desktop's opener without waiting for it.
-void launchWithDesktop(const std::string& url) {
+// Hands the address to the desktop's opener without waiting for it; false when there is none.
+// An opener that ends in failure (no browser) reports the address to `failed`.
+template <class Failed>
+bool launchWithDesktop(const std::string& url, std::shared_ptr<Failed> failed) {
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
     eng::logWarning("host: no desktop opener for %s", url.c_str());
-    return;
+    return false;
   }
   // Reaped aside, so that an opener that lingers never holds up the frame loop.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  std::thread([pid, url, failed] {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    std::lock_guard<std::mutex> lock(failed->mutex);
+    failed->urls.push_back(url);
+  }).detach();
+  return true;
 }
 
 const char* cardTitle(SimulatedAds::Card c) {
@@ -49,6 +57,7 @@ const char* cardTitle(SimulatedAds::Card c) {
     case SimulatedAds::Card::Overlay: return "Special offer";
     case SimulatedAds::Card::Video: return "Rewarded video";
     case SimulatedAds::Card::MoreApps: return "More games from PlayDay";
+    case SimulatedAds::Card::Address: return "Open this address in a browser:";
     case SimulatedAds::Card::None: break;
   }
   return "";
@@ -65,7 +74,7 @@ SimulatedAds::SimulatedAds(EntryPoints entries, bool noAds, AdTimings timings)
       iconLoadAt_(timings.iconLoad),
       overlayLoadAt_(timings.overlayLoad),
       rewardLoadAt_(timings.rewardLoad),
-      launch_(launchWithDesktop) {}
+      launch_([failed = failedOpens_](const std::string& url) { return launchWithDesktop(url, failed); }) {}
 
 const std::vector<SimulatedAds::MethodRow>& SimulatedAds::methodTable() {
   using namespace hostpaths;
@@ -86,6 +95,7 @@ const std::vector<SimulatedAds::MethodRow>& SimulatedAds::methodTable() {
       {kLumadex, "showRectangleBanner", "(I)V", &S::showRectangle},
       {kLumadex, "rectangleBannerHide", kV, &S::hideRectangle},
       {kLumadex, "showIconAd", "(IIII)V", &S::iconAd},
+      {kLumadex, "isAdFree", kText, &S::adFree},
       {kActivity, "AppOpenMethod", kV, &S::appOpen},
       {kActivity, "Review_Popup", kV, &S::rate},
       {kActivity, "firebaseEvent", kTextArg, &S::analytics},
@@ -136,6 +146,12 @@ void SimulatedAds::note(const std::string& event) {
 void SimulatedAds::advance(double dt) {
   now_ += dt;
   gate_.advance(dt);
+  std::vector<std::string> failed;
+  {
+    std::lock_guard<std::mutex> lock(failedOpens_->mutex);
+    failed.swap(failedOpens_->urls);
+  }
+  for (const std::string& url : failed) showAddress(url);
   if (!noAds_ && !rewardAnnounced_ && now_ >= rewardLoadAt_) {
     rewardAnnounced_ = true;
     note("rewarded video loaded");
@@ -179,9 +195,14 @@ bool SimulatedAds::openUrl(const std::string& url) {
   }
   throughGate("Open " + url, [this, url] {
     note("opening " + url);
-    if (launch_) launch_(url);
+    if (!launch_ || !launch_(url)) showAddress(url);
   });
   return true;
+}
+
+void SimulatedAds::showAddress(const std::string& url) {
+  address_ = url;
+  showCard(Card::Address, 1e9);
 }
 
 // ---- touches ----
@@ -274,6 +295,7 @@ void SimulatedAds::draw(eng::RenderQueue& q) {
     } else {
       std::snprintf(line, sizeof line, "Tap to close");
     }
+    if (card_ == Card::Address) paint_.text(q, address_, {d.width * 0.5f, d.height * 0.5f}, 30, {250, 200, 40, 255});
     paint_.text(q, line, {d.width * 0.5f, d.height * 0.4f}, 30, ink);
   }
   gate_.draw(q, paint_, d);
@@ -283,6 +305,7 @@ void SimulatedAds::draw(eng::RenderQueue& q) {
 Value SimulatedAds::iconLoaded(const Args&) { return yesNo(loaded(iconLoadAt_)); }
 Value SimulatedAds::interstitialLoaded(const Args&) { return yesNo(loaded(interstitialLoadAt_)); }
 Value SimulatedAds::overlayLoaded(const Args&) { return yesNo(loaded(overlayLoadAt_)); }
+Value SimulatedAds::adFree(const Args&) { return yesNo(noAds_); }
 
 Value SimulatedAds::showOverlay(const Args&) {
   if (loaded(overlayLoadAt_) && card_ == Card::None) {

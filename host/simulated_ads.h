@@ -6,6 +6,8 @@
 // a reward). Everything that leaves the game goes through the parental gate. With no-ads set,
 // nothing ever reports loaded.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ struct AdTimings {
 
 class SimulatedAds : public hostcall::HostCalls {
  public:
-  enum class Card { None, Interstitial, AppOpen, Overlay, Video, MoreApps };
+  enum class Card { None, Interstitial, AppOpen, Overlay, Video, MoreApps, Address };
 
   SimulatedAds(EntryPoints entries, bool noAds, AdTimings timings = {});
 
@@ -54,9 +56,13 @@ class SimulatedAds : public hostcall::HostCalls {
 
   // Opens an address after the parental gate, only when it is http or https.
   bool openUrl(const std::string& url);
-  // How the host opens an address once the gate is passed (default: logged and handed to the
-  // desktop's opener).
-  void setUrlLauncher(std::function<void(const std::string&)> launch) { launch_ = std::move(launch); }
+  // How the host opens an address once the gate is passed: true when an opener took it (default:
+  // the desktop's opener). An address nothing could open is shown on screen instead.
+  using UrlLauncher = std::function<bool(const std::string&)>;
+  void setUrlLauncher(UrlLauncher launch) { launch_ = std::move(launch); }
+  // A card with the address, for a grown-up to type into a browser; closes on a tap.
+  void showAddress(const std::string& url);
+  const std::string& shownAddress() const { return address_; }
 
   // ---- state, for tests and traces ----
   Card card() const { return card_; }
@@ -99,6 +105,7 @@ class SimulatedAds : public hostcall::HostCalls {
   hostcall::Value iconLoaded(const hostcall::Args&);
   hostcall::Value interstitialLoaded(const hostcall::Args&);
   hostcall::Value overlayLoaded(const hostcall::Args&);
+  hostcall::Value adFree(const hostcall::Args&);
   hostcall::Value showOverlay(const hostcall::Args&);
   hostcall::Value moreApps(const hostcall::Args&);
   hostcall::Value rewardVideo(const hostcall::Args&);
@@ -134,7 +141,15 @@ class SimulatedAds : public hostcall::HostCalls {
   ParentalGate gate_;
   OverlayPainter paint_;
   std::vector<std::string> events_;
-  std::function<void(const std::string&)> launch_;
+  // Addresses the desktop's opener gave up on, reported from the thread that waits for it
+  // (before launch_, which refers to it).
+  struct FailedOpens {
+    std::mutex mutex;
+    std::vector<std::string> urls;
+  };
+  std::shared_ptr<FailedOpens> failedOpens_ = std::make_shared<FailedOpens>();
+  UrlLauncher launch_;
+  std::string address_;  // of the address card
 };
 
 }  // namespace host

@@ -45,8 +45,9 @@ void Settings::open(const std::string& folder) {
     return;
   }
   for (const auto& [key, v] : doc.items()) {
-    if (v.is_boolean()) values_[key] = {true, v.get<bool>() ? 1 : 0};
-    else if (v.is_number_integer()) values_[key] = {false, v.get<int>()};
+    if (v.is_boolean()) values_[key] = {Value::Kind::Bool, v.get<bool>() ? 1 : 0, {}};
+    else if (v.is_number_integer()) values_[key] = {Value::Kind::Int, v.get<int>(), {}};
+    else if (v.is_string()) values_[key] = {Value::Kind::Text, 0, v.get<std::string>()};
   }
 }
 
@@ -54,22 +55,33 @@ bool Settings::has(const std::string& key) const { return values_.count(key) != 
 
 bool Settings::getBool(const std::string& key, bool def) const {
   auto it = values_.find(key);
-  return it == values_.end() ? def : it->second.i != 0;
+  return it == values_.end() || it->second.kind == Value::Kind::Text ? def : it->second.i != 0;
 }
 
 int Settings::getInt(const std::string& key, int def) const {
   auto it = values_.find(key);
-  return it == values_.end() ? def : it->second.i;
+  return it == values_.end() || it->second.kind == Value::Kind::Text ? def : it->second.i;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& def) const {
+  auto it = values_.find(key);
+  return it == values_.end() || it->second.kind != Value::Kind::Text ? def : it->second.text;
+}
+
+void Settings::setString(const std::string& key, const std::string& v) {
+  values_[key] = {Value::Kind::Text, 0, v};
+  write();
+  if (hook_) hook_(key, v);
 }
 
 void Settings::setBool(const std::string& key, bool v) {
-  values_[key] = {true, v ? 1 : 0};
+  values_[key] = {Value::Kind::Bool, v ? 1 : 0, {}};
   write();
   if (hook_) hook_(key, v ? "true" : "false");
 }
 
 void Settings::setInt(const std::string& key, int v) {
-  values_[key] = {false, v};
+  values_[key] = {Value::Kind::Int, v, {}};
   write();
   if (hook_) hook_(key, std::to_string(v));
 }
@@ -78,8 +90,11 @@ void Settings::write() {
   if (path_.empty()) return;
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, v] : values_) {
-    if (v.isBool) doc[key] = v.i != 0;
-    else doc[key] = v.i;
+    switch (v.kind) {
+      case Value::Kind::Bool: doc[key] = v.i != 0; break;
+      case Value::Kind::Int: doc[key] = v.i; break;
+      case Value::Kind::Text: doc[key] = v.text; break;
+    }
   }
   const std::string text = doc.dump(1) + "\n";
   // A new file, flushed to disk, renamed over the old one: readers see one or the other.

@@ -1,5 +1,5 @@
 #pragma once
-// Stored settings: boolean and integer values by string key. Every write reaches the disk at once,
+// Stored settings: boolean, integer and text values by string key. Every write reaches the disk at once,
 // atomically (a new file renamed over the old), so a crash leaves either the old or the new file.
 #include <functional>
 #include <map>
@@ -20,6 +20,9 @@ class Settings {
   int getInt(const std::string& key, int def = 0) const;
   void setBool(const std::string& key, bool v);
   void setInt(const std::string& key, int v);
+  // Text values (addresses and the like): `def` unless the key holds text.
+  std::string getString(const std::string& key, const std::string& def = "") const;
+  void setString(const std::string& key, const std::string& v);
   bool has(const std::string& key) const;
 
   // Observes every write (key, value as text), for traces.
@@ -31,8 +34,9 @@ class Settings {
 
  private:
   struct Value {
-    bool isBool = false;
+    enum class Kind { Int, Bool, Text } kind = Kind::Int;
     int i = 0;
+    std::string text;
   };
   void write();
   std::map<std::string, Value> values_;

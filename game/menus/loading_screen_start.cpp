@@ -65,7 +65,8 @@ void LoadingScreenStart::progressbar_fill_start() {
 }
 
 void LoadingScreenStart::AdLoad(float) {
-  if (!Lumadex::isInterstitalADLoaded()) return;
+  // A host without ads will never load an interstitial: it is as ready as one that has.
+  if (!Lumadex::isInterstitalADLoaded() && !Lumadex::isAdFree()) return;
   unschedule("AdLoad");
   unschedule("progress_done");
   scheduleTicks(kFastTick);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
+#include "engine/core/settings.h"
 #include "game/toolkit/generator.h"
 
 int MUSIC = 1;
@@ -22,15 +23,13 @@ float StoreiconadY = 0;
 GeneratorClass2 Gen;
 
 namespace {
-std::string& channelUrl() {
-  static std::string url = "https://channel.playday.example/kids";
-  return url;
-}
+constexpr const char* kChannelPageKey = "ChannelPageUrl";
+constexpr const char* kDefaultChannelPage = "https://channel.playday.example/kids";
 }  // namespace
 
 int PlayEffect(const std::string& file) { return eng::AudioEngine::play(file, false, MusicVolume()); }
 int PlayEffectLooped(const std::string& file) { return eng::AudioEngine::play(file, true, MusicVolume()); }
 
-std::string ChannelPageUrl() { return channelUrl(); }
-void SetChannelPageUrl(const std::string& url) { channelUrl() = url; }
-bool OpenChannelPage() { return eng::Application::openURL(channelUrl()); }
+std::string ChannelPageUrl() { return eng::Settings::get().getString(kChannelPageKey, kDefaultChannelPage); }
+void SetChannelPageUrl(const std::string& url) { eng::Settings::get().setString(kChannelPageKey, url); }
+bool OpenChannelPage() { return eng::Application::openURL(ChannelPageUrl()); }

@@ -47,7 +47,8 @@ int PlayEffectLooped(const std::string& file);
 // MUSIC as a volume (1.0 or 0.0).
 inline float MusicVolume() { return static_cast<float>(MUSIC); }
 
-// Address of the maker's channel page (a setting; opened only when it is http or https).
+// Address of the maker's channel page: the stored text setting "ChannelPageUrl", with the studio's
+// address as the default (opened only when it is http or https).
 std::string ChannelPageUrl();
 void SetChannelPageUrl(const std::string& url);
 // Opens the channel page through the platform when the address is http(s); false otherwise.

@@ -36,6 +36,7 @@ const std::array<Row, static_cast<size_t>(Op::Count)> kHostMethods{{
     {Op::ShowRectangleBanner, {kLumadex, "showRectangleBanner", "(I)V"}},
     {Op::HideRectangleBanner, {kLumadex, "rectangleBannerHide", kVoid}},
     {Op::IconAd, {kLumadex, "showIconAd", "(IIII)V"}},
+    {Op::AdFree, {kLumadex, "isAdFree", kText}},
     {Op::AppOpenMethod, {kActivity, "AppOpenMethod", kVoid}},
     {Op::RateGame, {kActivity, "Review_Popup", kVoid}},
     {Op::SponsorFirebaseEvent, {kActivity, "firebaseEvent", kTextArg}},
@@ -84,6 +85,7 @@ void sendIconRect(const Lumadex::ScreenRect& r) {
 bool Lumadex::isIconADLoaded() { return ask(Op::IconLoaded); }
 bool Lumadex::isInterstitalADLoaded() { return ask(Op::InterstitialLoaded); }
 bool Lumadex::isOverlayADLoaded() { return ask(Op::OverlayLoaded); }
+bool Lumadex::isAdFree() { return ask(Op::AdFree); }
 void Lumadex::ShowOverlayAD() { run(Op::ShowOverlay); }
 void Lumadex::showMoreApps() { run(Op::MoreApps); }
 void Lumadex::showRewardAds() { run(Op::RewardVideo); }

@@ -36,6 +36,8 @@ class Lumadex {
   static bool isIconADLoaded();
   static bool isInterstitalADLoaded();
   static bool isOverlayADLoaded();
+  // True when the host has no ads at all (an ad-free build); a host without the method has ads.
+  static bool isAdFree();
   static void ShowOverlayAD();
   static void showMoreApps();
   static void showRewardAds();

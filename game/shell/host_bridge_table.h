@@ -10,7 +10,7 @@ enum class Op {
   // Lumadex (ad SDK bridge class)
   IconLoaded, InterstitialLoaded, OverlayLoaded, ShowOverlay, MoreApps, RewardVideo, AppOpen,
   BannerTop, BannerBottom, HideBanner, BannerHeight, Interstitial, ShowRectangleBanner,
-  HideRectangleBanner, IconAd,
+  HideRectangleBanner, IconAd, AdFree,
   // AdSponsor (host activity)
   AppOpenMethod, RateGame, SponsorFirebaseEvent, SponsorAds, VideoSponsorAds, ShowLevelNo,
   // AdmobManager

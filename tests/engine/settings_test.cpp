@@ -100,3 +100,20 @@ TEST_F(SettingsTest, KilledWriterNeverLeavesATornFile) {
     EXPECT_GE(doc["counter"].get<int>(), 0);
   }
 }
+
+TEST_F(SettingsTest, TextValuesSurviveAReopenAndOtherKindsAnswerTheDefault) {
+  Settings& s = Settings::get();
+  s.open(dir.string());
+  EXPECT_EQ(s.getString("ChannelPageUrl", "https://a.example/"), "https://a.example/");
+  s.setString("ChannelPageUrl", "https://b.example/kids \"channel\"");
+  s.setInt("DressUp_key_1_2", 1);
+  s.open(dir.string());
+  EXPECT_EQ(s.getString("ChannelPageUrl"), "https://b.example/kids \"channel\"");
+  EXPECT_EQ(s.getString("DressUp_key_1_2", "none"), "none");
+  EXPECT_EQ(s.getInt("ChannelPageUrl", 5), 5);
+  // A file written by hand with a text value is read as text.
+  std::ofstream(dir / "settings.json") << "{\"ChannelPageUrl\": \"https://c.example/\", \"FirstTimeRateUs\": true}\n";
+  s.open(dir.string());
+  EXPECT_EQ(s.getString("ChannelPageUrl"), "https://c.example/");
+  EXPECT_TRUE(s.getBool("FirstTimeRateUs"));
+}

@@ -28,6 +28,7 @@ const GoodLine kGood[] = {
     {"app foreground", ScriptOp::Foreground, {}, "", false},
     {"host interstitial on", ScriptOp::HostInterstitial, {}, "", true},
     {"host icon off", ScriptOp::HostIcon, {}, "", false},
+    {"host ad-free on", ScriptOp::HostAdFree, {}, "", true},
     {"host banner 90", ScriptOp::HostBanner, {}, "90", false},
     {"host reward-loaded", ScriptOp::RewardLoaded, {}, "", false},
     {"host reward-failed", ScriptOp::RewardFailed, {}, "", false},

@@ -31,7 +31,10 @@ class SimAds : public ::testing::Test {
     gLoaded = gEarned = 0;
     eng::Director::get().view().setDesignResolutionSize(1024, 768);
     hostcall::install(&ads_);
-    ads_.setUrlLauncher([this](const std::string& url) { opened_.push_back(url); });
+    ads_.setUrlLauncher([this](const std::string& url) {
+      opened_.push_back(url);
+      return true;
+    });
   }
   void TearDown() override { hostcall::install(nullptr); }
 
@@ -176,6 +179,42 @@ TEST_F(SimAds, WhatLeavesTheGameWaitsForAGrownUpHoldingThreeSeconds) {
   tap({2, 2});
   EXPECT_FALSE(ads_.gate().isOpen());
   EXPECT_EQ(std::count(ads_.events().begin(), ads_.events().end(), "rating page opened"), 0);
+}
+
+TEST_F(SimAds, TheGateCancelsOnItsCancelButtonAndNothingLeaves) {
+  const eng::Size screens[] = {{1024, 768}, {768, 1024}};
+  for (const eng::Size screen : screens) {
+    eng::Director::get().view().setDesignResolutionSize(screen.width, screen.height);
+    const eng::Rect panel = host::ParentalGate::panelRect(screen);
+    const eng::Rect cancel = host::ParentalGate::cancelRect(screen);
+    const eng::Rect hold = host::ParentalGate::buttonRect(screen);
+    // A real button: inside the panel, clear of the hold button.
+    EXPECT_TRUE(panel.containsPoint(cancel.origin) && panel.containsPoint({cancel.maxX(), cancel.maxY()}));
+    EXPECT_FALSE(cancel.intersectsRect(hold));
+    EXPECT_GE(cancel.size.width, 100);
+
+    EXPECT_TRUE(ads_.openUrl("https://example.org/channel"));
+    ASSERT_TRUE(ads_.gate().isOpen());
+    tap({cancel.midX(), cancel.midY()});
+    EXPECT_FALSE(ads_.gate().isOpen());
+    run(4);
+    EXPECT_TRUE(opened_.empty());
+  }
+}
+
+TEST_F(SimAds, AnAddressNothingCanOpenIsShownOnScreenUntilTapped) {
+  ads_.setUrlLauncher([](const std::string&) { return false; });
+  EXPECT_TRUE(ads_.openUrl("https://example.org/channel"));
+  hold(gateButton(), 3.05);
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::Address);
+  EXPECT_EQ(ads_.shownAddress(), "https://example.org/channel");
+  run(10);
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::Address);  // stays until a grown-up has read it
+  eng::RenderQueue q;
+  ads_.draw(q);
+  EXPECT_FALSE(q.commands().empty());
+  tap({10, 10});
+  EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
 }
 
 TEST_F(SimAds, LogsAnalyticsSharingAndSpeechAndRefusesUnknownMethods) {

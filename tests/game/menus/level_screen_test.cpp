@@ -18,6 +18,19 @@ class LevelScreenTest : public MenuTest {
   eng::Vec2 activity(int levelNo) { return PointOnly(find(ActivityImage(levelNo))); }
 };
 
+TEST_F(LevelScreenTest, ChannelIconOpensTheStoredAddressOrTheStudiosByDefault) {
+  rt.advance(0.8);
+  rt.tap(PointOnly(find("Icon_YT.png")));
+  ASSERT_EQ(openedUrls.size(), 1u);
+  EXPECT_EQ(openedUrls[0], ChannelPageUrl());
+  EXPECT_EQ(openedUrls[0].rfind("https://", 0), 0u);
+  eng::Settings::get().setString("ChannelPageUrl", "https://example.org/our-channel");
+  rt.advance(2.5);
+  rt.tap(PointOnly(find("Icon_YT.png")));
+  ASSERT_EQ(openedUrls.size(), 2u);
+  EXPECT_EQ(openedUrls[1], "https://example.org/our-channel");
+}
+
 TEST_F(LevelScreenTest, RestoresFullMusicVolume) { EXPECT_FLOAT_EQ(audio->volume(musicID), 1.0f); }
 
 TEST_F(LevelScreenTest, IgnoresTapsInItsFirstThreeQuartersOfASecondExceptTheChannelIcon) {

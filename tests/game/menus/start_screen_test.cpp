@@ -96,6 +96,32 @@ TEST_P(StartScreenPace, ReachesFullBarThenMainScreen) {
 INSTANTIATE_TEST_SUITE_P(Interstitial, StartScreenPace, ::testing::ValuesIn(kPaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A host that says it has no ads at all is as ready as one with an interstitial at the first
+// check; one that answers anything else, or lacks the method, keeps the slow pace.
+struct AdFreeCase {
+  const char* answer;  // null: the host has no such method
+  double mainScreenAt;
+};
+
+class StartScreenAdFree : public MenuTest {};
+
+TEST_F(StartScreenAdFree, OnlyAnAdFreeHostTakesTheReadyPath) {
+  const AdFreeCase cases[] = {{"YES", 6.45}, {"NO", 60.5}, {"yes", 60.5}, {nullptr, 60.5}};
+  for (const AdFreeCase& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "no method");
+    eng::Director::get().reset();
+    host.clear();
+    if (c.answer) host.answerText("isAdFree", c.answer);
+    else host.removeMethod("isAdFree");
+    host.setInterstitialLoaded(false);
+    const double start = rt.time();
+    run(LoadingScreenStart::createScene());
+    ASSERT_TRUE(rt.runUntil([] { return current() == "MainScreen"; }, 70));
+    EXPECT_NEAR(rt.time() - start, c.mainScreenAt + kFrame, 3 * kFrame);
+    EXPECT_EQ(hostCount("AppOpenMethod"), 1);
+  }
+}
+
 class StartScreenFirstRun : public MenuTest {
  protected:
   void TearDown() override {
