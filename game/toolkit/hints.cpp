@@ -5,6 +5,8 @@
 #include "engine/core/action.h"
 #include "engine/render/sprite.h"
 #include "game/toolkit/generator.h"
+#include "game/shell/globals.h"
+#include "game/toolkit/hint_rows.h"
 
 using eng::Vec2;
 namespace act = eng::act;
@@ -135,3 +137,18 @@ void GeneratorClass2::show_indication(eng::Node* parent) {
 void GeneratorClass2::hide_indication(eng::Node* parent) {
   if (eng::Node* hint = parent->getChildByTag(kHintTag)) hint->setVisible(false);
 }
+
+namespace hint {
+
+void Show(eng::Node* parent, Kind kind, Vec2 a, Vec2 b, Vec2 c) {
+  switch (kind) {
+    case Kind::Move: Gen.SetMoveInstruction(parent, a, b, 0); break;
+    case Kind::DoubleMove: Gen.SetDoubleMoveInstruction(parent, a, b, c, 0); break;
+    case Kind::Scale: Gen.SetScaleInstruction(parent, a, 0); break;
+    case Kind::None: break;
+  }
+}
+
+void Clear(eng::Node* parent) { Gen.ClearInstruction(parent); }
+
+}  // namespace hint

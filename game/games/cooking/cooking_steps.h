@@ -5,8 +5,12 @@
 // its own elements and counters, so the tables stay plain constant data.
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/core/math.h"
+#include "game/toolkit/hint_rows.h"
+
+class FoodDish;
 
 namespace cooking {
 
@@ -112,14 +116,20 @@ struct Step {
   Home home{};
 };
 
-enum class HintKind : uint8_t { None, Move, Tap };
+// The hint of a step (row k of a dish's hint table is step k's): the shared hint row, whose
+// points are spots of the dish.
+using Hint = hint::Row<FoodDish>;
 
-struct Hint {
-  HintKind kind = HintKind::None;
-  Spot from{};  // the tool, or the tapped point
-  Spot to{};
-};
-constexpr Hint MoveHint(Spot from, Spot to) { return {HintKind::Move, from, to}; }
-constexpr Hint TapHint(Spot at) { return {HintKind::Tap, at, {}}; }
+// Where a hint's spot is now (FoodDish::Locate); the second adds the phone layout's tool offset.
+std::optional<eng::Vec2> HintSpotAt(const FoodDish& scene, Ref ref);
+std::optional<eng::Vec2> HintSpotAtPlusToolPos(const FoodDish& scene, Ref ref);
+
+constexpr hint::Point<FoodDish> HintPoint(Spot s) {
+  if (s.plusToolPos) return {HintSpotAtPlusToolPos, s.ref, s.at};
+  if (s.ref == kNoRef) return {nullptr, 0, s.at};
+  return {HintSpotAt, s.ref, s.at};
+}
+constexpr Hint MoveHint(Spot from, Spot to) { return {0, nullptr, hint::Kind::Move, HintPoint(from), HintPoint(to)}; }
+constexpr Hint TapHint(Spot at) { return {0, nullptr, hint::Kind::Scale, HintPoint(at)}; }
 
 }  // namespace cooking

@@ -336,13 +336,14 @@ void FoodDish::AllTouchSet() {
 void FoodDish::ShowHint(int k) {
   const auto hints = dish_->Hints();
   if (k >= int(hints.size())) return;
-  const cooking::Hint& h = hints[k];
-  const std::optional<Vec2> from = Locate(h.from);
-  if (!from) return;
-  Gen.ClearInstruction(this);
-  if (h.kind == cooking::HintKind::Tap) {
-    Gen.SetScaleInstruction(this, *from, 0);
-  } else if (h.kind == cooking::HintKind::Move) {
-    if (std::optional<Vec2> to = Locate(h.to)) Gen.SetMoveInstruction(this, *from, *to, 0);
-  }
+  hint::ShowFirst(this, *this, hints.subspan(k, 1), [](int) { return false; }, {.clearFirst = true});
+}
+
+// Locating a spot resolves the dish's references; it changes nothing in the scene.
+std::optional<Vec2> cooking::HintSpotAt(const FoodDish& scene, Ref ref) {
+  return const_cast<FoodDish&>(scene).Locate({ref, {}, false});
+}
+
+std::optional<Vec2> cooking::HintSpotAtPlusToolPos(const FoodDish& scene, Ref ref) {
+  return const_cast<FoodDish&>(scene).Locate({ref, {}, true});
 }

@@ -14,7 +14,6 @@ using namespace doctor;
 
 namespace {
 
-constexpr Rect kLobsterTapArea{420, 150, 300, 100};
 constexpr Vec2 kViewOffset{5, -40};
 constexpr Vec2 kCreamOffset{40, -80};
 
@@ -58,7 +57,7 @@ void applyCream(MedicalView& v) {
 
 // ---- step reactions ----
 
-void onViewerHit(MedicalView& v) {
+void onViewerHit(MedicalView& v, const DragStep&) {
   MedicalView* view = &v;
   v.tool[1]->runAction(act::seq(act::moveTo(0.5, v.P[1] + kViewOffset), act::call([view] { openPopup(*view); })));
 }
@@ -95,7 +94,7 @@ void pullLobster(MedicalView& v) {
       })));
 }
 
-void tapLobster(MedicalView& v) {
+void tapLobster(MedicalView& v, Vec2) {
   v.touchLock = true;
   Gen.ClearInstruction(&v);
   PlayEffect("Tap Button.mp3");
@@ -112,7 +111,7 @@ void tapLobster(MedicalView& v) {
                        })));
 }
 
-void onCreamHit(MedicalView& v) {
+void onCreamHit(MedicalView& v, const DragStep&) {
   MedicalView* view = &v;
   Sprite* tube = v.tool[2];
   tube->runAction(act::seq(act::moveTo(0.5, v.P[1] + kCreamOffset), act::call([view, tube] {
@@ -139,7 +138,7 @@ void fadeCream(MedicalView& v) {
   v.girl->runAction(act::repeat(act::seq(act::delay(0.05), std::move(lower)), 20));
 }
 
-void tapCream(MedicalView& v) {
+void tapCream(MedicalView& v, Vec2) {
   v.touchLock = true;
   PlayEffect("TQD_200621_BandageSnd.mp3");
   Gen.ClearInstruction(&v);
@@ -164,7 +163,7 @@ void tapCream(MedicalView& v) {
                            })));
 }
 
-void onDrinkHit(MedicalView& v) {
+void onDrinkHit(MedicalView& v, const DragStep&) {
   MedicalView* view = &v;
   v.tool[3]->runAction(act::seq(act::moveTo(0.5, {480, 495}), act::call([view] {
                                   view->unschedule("CharAnimation");
@@ -181,17 +180,25 @@ void onDrinkHit(MedicalView& v) {
 }
 
 constexpr DragStep kDragSteps[] = {
-    {1, 1, 1, {-75, 75}, {-100, 100}, 1, {}, false, onViewerHit},
-    {3, 2, 3, {0, 25}, {-25, 95}, 1, {}, false, onCreamHit},
-    {5, 3, 5, {0, 25}, {0, 75}, 0, {485, 500, 80, 80}, false, onDrinkHit},
+    {.done = 1, .held = 1, .tool = 1, .toolOffset = {-75, 75}, .probeOffset = {-100, 100},
+     .target = aroundPoint(1, 80, 80), .onHit = onViewerHit},
+    {.done = 3, .held = 3, .tool = 2, .toolOffset = {0, 25}, .probeOffset = {-25, 95},
+     .target = aroundPoint(1, 80, 80), .onHit = onCreamHit},
+    {.done = 5, .held = 5, .tool = 3, .toolOffset = {0, 25}, .probeOffset = {0, 75},
+     .target = rect(485, 500, 80, 80), .onHit = onDrinkHit},
+};
+
+constexpr TapStep kTapSteps[] = {
+    {.done = 2, .area = rect(420, 150, 300, 100), .onTap = tapLobster},
+    {.done = 4, .tool = 2, .onTap = tapCream},
 };
 
 constexpr HintRow kHints[] = {
-    {1, HintKind::Move, slot(1), point(1), {}},
-    {2, HintKind::Scale, fixed(570, 190), {}, {}},
-    {3, HintKind::Move, slot(2), point(1), {}},
-    {4, HintKind::Scale, tool(2), {}, {}},
-    {5, HintKind::Move, slot(3), fixed(530, 540), {}},
+    {1, nullptr, hint::Kind::Move, slot(1), point(1)},
+    {2, nullptr, hint::Kind::Scale, fixed(570, 190)},
+    {3, nullptr, hint::Kind::Move, slot(2), point(1)},
+    {4, nullptr, hint::Kind::Scale, tool(2)},
+    {5, nullptr, hint::Kind::Move, slot(3), fixed(530, 540)},
 };
 
 class LobsterTreatment : public SubLevel {
@@ -231,23 +238,7 @@ class LobsterTreatment : public SubLevel {
     Gen.ObjEntryEffect(v.panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true);
   }
 
-  void touchBegan(MedicalView& v, Vec2 p) override {
-    if (v.touchLock) return;
-    if ((v.done[1] || v.held[1]) && !v.done[2] && kLobsterTapArea.containsPoint(p)) {
-      tapLobster(v);
-    } else if (v.done[2] && v.done[3] && !v.done[4] && v.tool[2]->boundingBox().containsPoint(p)) {
-      tapCream(v);
-    }
-  }
-
-  const DragStep* dragSteps(size_t& count) const override {
-    count = std::size(kDragSteps);
-    return kDragSteps;
-  }
-  const HintRow* hints(size_t& count) const override {
-    count = std::size(kHints);
-    return kHints;
-  }
+  Script script() const override { return {kDragSteps, kTapSteps, kHints}; }
 };
 
 const bool kRegistered = SubLevels::add(1, [] { return std::unique_ptr<SubLevel>(new LobsterTreatment()); });

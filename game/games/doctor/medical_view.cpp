@@ -48,6 +48,7 @@ bool MedicalView::init() {
 
   if (doctor::SubLevelFactory make = doctor::SubLevels::find(RSCENENO)) {
     subLevel_ = make();
+    machine_.setScript(subLevel_->script());
     subLevel_->build(*this);
   } else {
     scheduleAllTouchSet(1.0);
@@ -96,85 +97,20 @@ void MedicalView::CharAnimation() {
 
 void MedicalView::scheduleAllTouchSet(double delay) { scenekit::ScheduleAllTouchSet(this, delay); }
 
-Vec2 MedicalView::slotPosition(int k) const {
-  return convertToNodeSpace(panel->convertToWorldSpace(slot[k]->position()));
-}
-
-Vec2 MedicalView::resolve(const doctor::HintPoint& hp) const {
-  switch (hp.kind) {
-    case doctor::HintPoint::Fixed: return hp.at;
-    case doctor::HintPoint::Slot: return slotPosition(hp.index);
-    case doctor::HintPoint::P: return P[hp.index];
-    case doctor::HintPoint::Tool: return tool[hp.index]->position();
-    case doctor::HintPoint::None: break;
-  }
-  return {};
-}
+namespace doctor {
+std::optional<Vec2> SlotAt(const MedicalView& v, int k) { return v.slotPosition(k); }
+std::optional<Vec2> PointAt(const MedicalView& v, int k) { return v.P[k]; }
+std::optional<Vec2> ToolAt(const MedicalView& v, int k) { return v.tool[k]->position(); }
+}  // namespace doctor
 
 void MedicalView::AllTouchSet() {
-  if (subLevel_) {
-    size_t count = 0;
-    const doctor::HintRow* rows = subLevel_->hints(count);
-    for (size_t i = 0; i < count; ++i) {
-      const doctor::HintRow& r = rows[i];
-      if (done[r.done]) continue;
-      switch (r.kind) {
-        case doctor::HintKind::Move: Gen.SetMoveInstruction(this, resolve(r.a), resolve(r.b), 0); break;
-        case doctor::HintKind::DoubleMove:
-          Gen.SetDoubleMoveInstruction(this, resolve(r.a), resolve(r.b), resolve(r.c), 0);
-          break;
-        case doctor::HintKind::Scale: Gen.SetScaleInstruction(this, resolve(r.a), 0); break;
-      }
-      break;
-    }
-  }
+  if (subLevel_) machine_.showHint(this);
   touchLock = false;
   returning = 0;
 }
 
-
 void MedicalView::setGirlSlotAlpha(const std::string& name, float alpha) {
   if (SkeletonSlot* s = girl->findSlot(name)) s->setAlpha(alpha);
-}
-
-bool MedicalView::earlierStepsDone(int doneIndex) const {
-  for (int k = 1; k < doneIndex; ++k)
-    if (!done[k]) return false;
-  return true;
-}
-
-Rect MedicalView::targetOf(const doctor::DragStep& s) const {
-  if (s.targetP > 0) return {P[s.targetP].x - 40, P[s.targetP].y - 40, 80, 80};
-  return s.target;
-}
-
-bool MedicalView::tryPick(Vec2 p) {
-  if (!subLevel_ || touchLock) return false;
-  size_t count = 0;
-  const doctor::DragStep* steps = subLevel_->dragSteps(count);
-  const Vec2 inPanel = panel->convertToNodeSpace(convertToWorldSpace(p));
-  for (size_t i = 0; i < count; ++i) {
-    const doctor::DragStep& s = steps[i];
-    if (done[s.done] || held[s.held] || !earlierStepsDone(s.done)) continue;
-    if (!slot[s.slot]->boundingBox().containsPoint(inPanel)) continue;
-    PlayEffect("Tap Button.mp3");
-    Gen.ClearInstruction(this);
-    held[s.held] = 1;
-    touchLock = true;
-    slot[s.slot]->setVisible(false);
-    tool[s.slot]->setPosition(p);
-    return true;
-  }
-  return false;
-}
-
-const doctor::DragStep* MedicalView::heldStep() const {
-  if (!subLevel_) return nullptr;
-  size_t count = 0;
-  const doctor::DragStep* steps = subLevel_->dragSteps(count);
-  for (size_t i = 0; i < count; ++i)
-    if (held[steps[i].held] && !done[steps[i].done]) return &steps[i];
-  return nullptr;
 }
 
 bool MedicalView::onTouchBegan(Touch* t) {
@@ -183,51 +119,18 @@ bool MedicalView::onTouchBegan(Touch* t) {
   if (nextButton->boundingBox().containsPoint(p) &&
       scenekit::TapNextButton(this, nextButton, [this] { loopSound.stop(); }))
     return true;
-  if (!tryPick(p) && subLevel_) subLevel_->touchBegan(*this, p);
+  machine_.touchBegan(p);
   return true;
 }
 
-void MedicalView::onTouchMoved(Touch* t) {
-  const doctor::DragStep* s = heldStep();
-  if (!s) return;
-  const Vec2 p = convertToNodeSpace(t->getLocation());
-  tooldrag::FollowFinger(tool[s->slot], p, s->toolOffset, probe, s->probeOffset);
-  if (tooldrag::BoxMeetsRect(probe, targetOf(*s))) {
-    done[s->done] = 1;
-    tooldrag::Park(probe);
-    s->onHit(*this);
-  }
-}
+void MedicalView::onTouchMoved(Touch* t) { machine_.touchMoved(convertToNodeSpace(t->getLocation())); }
 
-void MedicalView::onTouchEnded(Touch*) {
-  if (touchLock && !returning) {
-    returning = 1;
-    moveBack();
-  }
-}
+void MedicalView::onTouchEnded(Touch*) { machine_.touchEnded(); }
 
-void MedicalView::moveBack() {
-  const doctor::DragStep* s = heldStep();
-  if (!s) return;
-  if (s->scrubbing) loopSound.stop();
-  tooldrag::Park(probe);
-  returnTool(s->slot, false);
-  held[s->held] = 0;
-  scheduleAllTouchSet(0.5);
-}
+void MedicalView::moveBack() { machine_.putBack(); }
 
 void MedicalView::returnTool(int k, bool used, std::function<void()> then) {
-  Sprite* t = tool[k];
-  Sprite* sl = slot[k];
-  tooldrag::HomeFlight flight;
-  flight.home = slotPosition(k);
-  flight.rested = [t, sl, used, then] {
-    tooldrag::Park(t);
-    sl->setVisible(true);
-    sl->setOpacity(used ? 128 : 255);
-    if (then) then();
-  };
-  tooldrag::SendHome(t, std::move(flight));
+  machine_.sendHome(k, {nullptr, used ? 128 : 255}, std::move(then));
 }
 
 void MedicalView::runCompletionSequence() {

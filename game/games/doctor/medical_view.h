@@ -1,10 +1,11 @@
 #pragma once
-// The doctor activity: the frame shared by its three treatments (backdrop, girl, buttons, tool
-// panel mechanics, hint dispatcher, completion sequence). Each treatment is a unit of its own that
-// supplies data (drag steps, hints, the put-back order) and small step routines.
+// The doctor activity: the frame shared by its three treatments (backdrop, girl, buttons, the
+// step machine with its tool panel, completion sequence). Each treatment is a unit of its own
+// that supplies its rows (drag steps, tap steps, hints) and small step routines.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/events.h"
@@ -14,7 +15,9 @@
 #include "engine/skeleton/skeleton_node.h"
 #include "game/shell/looped_sound.h"
 #include "game/shell/sublevel_registry.h"
+#include "game/toolkit/hint_rows.h"
 #include "game/toolkit/seaside.h"
+#include "game/toolkit/step_machine.h"
 
 class MedicalView;
 
@@ -22,48 +25,33 @@ namespace doctor {
 
 constexpr int kTools = 5;
 
-// A point a hint starts or ends at.
-struct HintPoint {
-  enum Kind { None, Fixed, Slot, P, Tool } kind = None;
-  int index = 0;  // slot, P or tool number
-  eng::Vec2 at;   // Fixed
-};
-constexpr HintPoint fixed(float x, float y) { return {HintPoint::Fixed, 0, {x, y}}; }
-constexpr HintPoint slot(int k) { return {HintPoint::Slot, k, {}}; }
-constexpr HintPoint point(int k) { return {HintPoint::P, k, {}}; }
-constexpr HintPoint tool(int k) { return {HintPoint::Tool, k, {}}; }
+using Machine = steps::StepMachine<MedicalView, steps::Home::Slot>;
+using DragStep = steps::DragRow<MedicalView>;
+using TapStep = steps::TapRow<MedicalView>;
+using HintRow = hint::Row<MedicalView>;
+using Script = steps::Script<MedicalView>;
 
-enum class HintKind { Move, DoubleMove, Scale };
+// Places the treatments' tables name: slot k's place on screen, the target point P[k], tool k.
+std::optional<eng::Vec2> SlotAt(const MedicalView& v, int k);
+std::optional<eng::Vec2> PointAt(const MedicalView& v, int k);
+std::optional<eng::Vec2> ToolAt(const MedicalView& v, int k);
 
-// Hint table row: shown when done[done] is the first clear flag of the table.
-struct HintRow {
-  int done;
-  HintKind kind;
-  HintPoint a, b, c;
-};
+constexpr hint::Point<MedicalView> fixed(float x, float y) { return hint::Fixed<MedicalView>(x, y); }
+constexpr hint::Point<MedicalView> slot(int k) { return {SlotAt, k, {}}; }
+constexpr hint::Point<MedicalView> point(int k) { return {PointAt, k, {}}; }
+constexpr hint::Point<MedicalView> tool(int k) { return {ToolAt, k, {}}; }
+// A w x h target centred on P[k].
+constexpr steps::Area<MedicalView> aroundPoint(int k, float w, float h) { return steps::Around(PointAt, k, w, h); }
+constexpr steps::Area<MedicalView> rect(float x, float y, float w, float h) {
+  return steps::Rect<MedicalView>(x, y, w, h);
+}
 
-// A step whose tool is taken from a panel slot, dragged and dropped on a target.
-struct DragStep {
-  int done;            // done flag this step sets
-  int slot;            // slot and tool number
-  int held;            // held flag of the tool
-  eng::Vec2 toolOffset;
-  eng::Vec2 probeOffset;
-  // Target rectangle: 80 x 80 around P[targetP] when targetP > 0, else `target`.
-  int targetP;
-  eng::Rect target;
-  bool scrubbing;      // a tool with a looped sound
-  void (*onHit)(MedicalView&);
-};
-
+// A treatment: it builds its nodes and hands the frame's step machine its rows.
 class SubLevel {
  public:
   virtual ~SubLevel() = default;
   virtual void build(MedicalView& v) = 0;
-  // Tap steps (the drag steps are handled by the frame); the touch is in layer space.
-  virtual void touchBegan(MedicalView& v, eng::Vec2 p) = 0;
-  virtual const DragStep* dragSteps(size_t& count) const = 0;
-  virtual const HintRow* hints(size_t& count) const = 0;
+  virtual Script script() const = 0;
 };
 
 using SubLevelFactory = std::unique_ptr<SubLevel> (*)();
@@ -92,7 +80,7 @@ class MedicalView : public eng::Layer {
 
   // ---- helpers for the treatments ----
   // A slot's position in layer space (panel space -> world -> layer).
-  eng::Vec2 slotPosition(int k) const;
+  eng::Vec2 slotPosition(int k) const { return machine_.slotPosition(k); }
   // Sends tool k to its slot in 0.5 s, parks it and shows the slot: dimmed (128) after use, at
   // full opacity after a put-back. `then` runs once the tool is parked.
   void returnTool(int k, bool used, std::function<void()> then = nullptr);
@@ -128,11 +116,7 @@ class MedicalView : public eng::Layer {
   void buildBackdrop();
   void buildGirl();
   void buildButtons();
-  bool tryPick(eng::Vec2 p);
-  const doctor::DragStep* heldStep() const;
-  eng::Rect targetOf(const doctor::DragStep& s) const;
-  eng::Vec2 resolve(const doctor::HintPoint& hp) const;
-  bool earlierStepsDone(int doneIndex) const;
 
   std::unique_ptr<doctor::SubLevel> subLevel_;
+  doctor::Machine machine_{*this};
 };

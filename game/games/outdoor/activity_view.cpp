@@ -26,6 +26,8 @@ constexpr CloudSpec kClouds[5] = {
 
 }  // namespace
 
+std::optional<Vec2> outdoor::ToolAt(const ActivityView& v, int k) { return v.tool[k]->position(); }
+
 ActivityView::ActivityView() = default;
 ActivityView::~ActivityView() = default;
 
@@ -41,6 +43,7 @@ bool ActivityView::init() {
   buildButtons();
   if (outdoor::StageFactory make = outdoor::Stages::find(RSCENENO)) {
     stage_ = make();
+    machine_.setScript(stage_->script());
     stage_->build(*this);
   } else {
     scheduleAllTouchSet(1.0);
@@ -91,27 +94,9 @@ void ActivityView::scheduleAllTouchSet(double delay) { scenekit::ScheduleAllTouc
 
 void ActivityView::AllTouchSet() {
   if (leaving) return;
-  bool shown = false;
-  if (stage_) {
-    for (const outdoor::HintRow& r : stage_->hints()) {
-      if (done[r.done] || (r.when && !r.when(*this))) continue;
-      showHint(r);
-      shown = true;
-      break;
-    }
-    if (!shown) stage_->noHint(*this);
-  }
+  if (stage_ && !machine_.showHint(this)) stage_->noHint(*this);
   touchLock = false;
   returning = 0;
-}
-
-void ActivityView::showHint(const outdoor::HintRow& r) {
-  auto at = [this](const outdoor::HintPoint& hp) { return hp.at ? hp.at(*this, hp.arg) : Vec2{}; };
-  switch (r.kind) {
-    case outdoor::HintKind::Move: Gen.SetMoveInstruction(this, at(r.a), at(r.b), 0); break;
-    case outdoor::HintKind::DoubleMove: Gen.SetDoubleMoveInstruction(this, at(r.a), at(r.b), at(r.c), 0); break;
-    case outdoor::HintKind::Scale: Gen.SetScaleInstruction(this, at(r.a), 0); break;
-  }
 }
 
 bool ActivityView::tapButtons(Vec2 p) {
@@ -122,88 +107,24 @@ bool ActivityView::tapButtons(Vec2 p) {
          });
 }
 
-bool ActivityView::earlierStepsDone(int doneIndex) const {
-  for (int k = 1; k < doneIndex; ++k)
-    if (!done[k]) return false;
-  return true;
-}
-
-bool ActivityView::tryPick(Vec2 p) {
-  if (!stage_) return false;
-  for (const outdoor::DragStep& s : stage_->dragSteps()) {
-    if (done[s.done] || held[s.held] || !earlierStepsDone(s.done)) continue;
-    Sprite* t = tool[s.tool];
-    if (!t || !t->boundingBox().containsPoint(p)) continue;
-    PlayEffect("Tap Button.mp3");
-    Gen.ClearInstruction(this);
-    held[s.held] = 1;
-    touchLock = true;
-    savedPosition = t->position();
-    if (s.heldImage) t->setTexture(s.heldImage);
-    t->setPosition(p);
-    return true;
-  }
-  return false;
-}
-
-const outdoor::DragStep* ActivityView::heldStep() const {
-  if (!stage_) return nullptr;
-  for (const outdoor::DragStep& s : stage_->dragSteps())
-    if (held[s.held] && !done[s.done]) return &s;
-  return nullptr;
-}
-
 bool ActivityView::onTouchBegan(Touch* t) {
   if (leaving) return true;
   // While the reward pop-up is not closed it takes every touch.
   if (rewardLock.handleTouch(t->getLocation())) return true;
   const Vec2 p = convertToNodeSpace(t->getLocation());
   if (tapButtons(p) || touchLock) return true;
-  if (!tryPick(p) && stage_) stage_->touchBegan(*this, p);
+  machine_.touchBegan(p);
   return true;
 }
 
-void ActivityView::onTouchMoved(Touch* t) {
-  const outdoor::DragStep* s = heldStep();
-  if (!s) return;
-  const Vec2 p = convertToNodeSpace(t->getLocation());
-  tooldrag::FollowFinger(tool[s->tool], p, s->toolOffset, probe, s->probeOffset);
-  if (s->moved) {
-    s->moved(*this, *s);
-  } else if (s->target && tooldrag::BoxMeetsRect(probe, s->target(*this))) {
-    done[s->done] = 1;
-    tooldrag::Park(probe);
-    if (s->onHit) s->onHit(*this, *s);
-  }
-}
+void ActivityView::onTouchMoved(Touch* t) { machine_.touchMoved(convertToNodeSpace(t->getLocation())); }
 
-void ActivityView::onTouchEnded(Touch*) {
-  if (touchLock && !returning) {
-    returning = 1;
-    moveBack();
-  }
-}
+void ActivityView::onTouchEnded(Touch*) { machine_.touchEnded(); }
 
-void ActivityView::moveBack() {
-  const outdoor::DragStep* s = heldStep();
-  if (!s) return;
-  held[s->held] = 0;
-  tooldrag::Park(probe);
-  if (s->putBack) s->putBack(*this, *s);
-  sendToolHome(s->tool, s->restImage);
-  scheduleAllTouchSet(0.5);
-}
+void ActivityView::moveBack() { machine_.putBack(); }
 
 void ActivityView::sendToolHome(int k, const char* restImage, std::function<void()> then) {
-  Sprite* t = tool[k];
-  tooldrag::HomeFlight flight;
-  flight.home = savedPosition;
-  flight.rotateBack = true;
-  flight.rested = [t, restImage, then = std::move(then)] {
-    if (restImage) t->setTexture(restImage);
-    if (then) then();
-  };
-  tooldrag::SendHome(t, std::move(flight));
+  machine_.sendHome(k, {restImage}, std::move(then));
 }
 
 void ActivityView::rebuild() {

@@ -1,11 +1,12 @@
 #pragma once
-// The outdoor activity: the frame its four stages share (seaside backdrop, buttons, tools picked
-// by tapping them and flown back to where they were picked up, hint dispatcher, completion
-// sequence, the reward pop-up). Each stage is a unit of its own that supplies data (drag steps,
-// hints) and small step routines, and registers itself by RSCENENO.
+// The outdoor activity: the frame its four stages share (seaside backdrop, buttons, the step
+// machine whose tools are picked by tapping them and fly back to where they were picked up,
+// completion sequence, the reward pop-up). Each stage is a unit of its own that supplies its rows
+// (drag steps, tap steps, hints) and small step routines, and registers itself by RSCENENO.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,7 +18,9 @@
 #include "game/shell/sublevel_registry.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/reward_lock.h"
+#include "game/toolkit/hint_rows.h"
 #include "game/toolkit/seaside.h"
+#include "game/toolkit/step_machine.h"
 
 class ActivityView;
 
@@ -26,49 +29,22 @@ namespace outdoor {
 // held[1..6], done[1..6] and the tools, 1-based.
 constexpr int kFlags = 6;
 
-// A point a hint starts, passes or ends at, worked out by the stage when the hint is shown.
-struct HintPoint {
-  eng::Vec2 (*at)(const ActivityView&, int arg) = nullptr;
-  int arg = 0;
-};
+using Machine = steps::StepMachine<ActivityView, steps::Home::SavedPosition>;
+using DragStep = steps::DragRow<ActivityView>;
+using TapStep = steps::TapRow<ActivityView>;
+using HintRow = hint::Row<ActivityView>;
+using HintPoint = hint::Point<ActivityView>;
+using Script = steps::Script<ActivityView>;
 
-enum class HintKind { Move, DoubleMove, Scale };
-
-// Hint table row: shown when done[done] is the first clear flag of the table whose condition
-// holds (no condition: always).
-struct HintRow {
-  int done;
-  bool (*when)(const ActivityView&);
-  HintKind kind;
-  HintPoint a, b, c;
-};
-
-// A step whose tool is picked by tapping it and dragged: the tool and the probe follow the
-// finger at their offsets. On every move either `moved` runs (steps with more than one target)
-// or the probe is tested against `target`, and a hit sets done[done] and runs `onHit`.
-struct DragStep {
-  int done;
-  int held;
-  int tool;                 // ActivityView::tool index
-  const char* heldImage;    // image while held (null: unchanged)
-  const char* restImage;    // image restored once a put-back tool is home (null: unchanged)
-  eng::Vec2 toolOffset;
-  eng::Vec2 probeOffset;
-  eng::Rect (*target)(const ActivityView&);
-  void (*onHit)(ActivityView&, const DragStep&);
-  void (*moved)(ActivityView&, const DragStep&);
-  // Extra work when the tool is put back unused (a looped sound to stop, a shadow to show).
-  void (*putBack)(ActivityView&, const DragStep&);
-};
+// Tool k's position, for hint and target tables.
+std::optional<eng::Vec2> ToolAt(const ActivityView& v, int k);
 
 class Stage {
  public:
   virtual ~Stage() = default;
   virtual void build(ActivityView& v) = 0;
-  // Taps that are not tool picks; the touch is in layer space.
-  virtual void touchBegan(ActivityView&, eng::Vec2) {}
-  virtual std::span<const DragStep> dragSteps() const { return {}; }
-  virtual std::span<const HintRow> hints() const { return {}; }
+  // The rows the frame's step machine plays.
+  virtual Script script() const { return {}; }
   // When no hint row matches.
   virtual void noHint(ActivityView&) {}
   // Decoration panel buttons.
@@ -141,10 +117,7 @@ class ActivityView : public eng::Layer, public LumaDexRewardListener {
   void buildButtons();
   void buildRewardPopup();
   bool tapButtons(eng::Vec2 p);
-  bool tryPick(eng::Vec2 p);
-  const outdoor::DragStep* heldStep() const;
-  bool earlierStepsDone(int doneIndex) const;
-  void showHint(const outdoor::HintRow& r);
 
   std::unique_ptr<outdoor::Stage> stage_;
+  outdoor::Machine machine_{*this};
 };

@@ -54,8 +54,6 @@ SandBoxes& stageOf(const ActivityView& v) { return static_cast<SandBoxes&>(*v.st
 
 // ---- the shovel ----
 
-Rect trenchStart(const ActivityView& v) { return {v.S[1].x - 50, v.S[1].y - 50, 100, 100}; }
-
 void shovelArrived(ActivityView& v, const DragStep&) {
   v.scheduleAllTouchSet(1.0);
   Sprite* shovel = v.tool[SandBoxes::kShovel];
@@ -88,7 +86,7 @@ void trenchDug(ActivityView& v) {
   v.tool[SandBoxes::kShovel]->runAction(act::moveTo(0.5, v.S[v.n]));
 }
 
-void dig(ActivityView& v) {
+void dig(ActivityView& v, Vec2) {
   SandBoxes& st = stageOf(v);
   Sprite* shovel = v.tool[SandBoxes::kShovel];
   PlayEffect("Tap Button.mp3");
@@ -175,6 +173,13 @@ void bucketMoved(ActivityView& v, const DragStep& s) {
 
 // ---- tables ----
 
+std::optional<Vec2> trenchStartAt(const ActivityView& v, int k) { return v.S[k]; }
+std::optional<Vec2> pileAt(const ActivityView& v, int step) { return stageOf(v).pileFor(step, v.n)->position(); }
+// Every box stands at the same place while it is filled (the hint may come before it is there).
+std::optional<Vec2> boxAt(const ActivityView&, int) { return SandBoxes::kBoxPlace; }
+bool bucketFull(const ActivityView& v) { return v.tool[SandBoxes::kBucket]->opacity() == kFull; }
+bool bucketEmpty(const ActivityView& v) { return !bucketFull(v); }
+
 constexpr DragStep bucketStep(int step) {
   return {.done = step,
           .held = step,
@@ -183,10 +188,7 @@ constexpr DragStep bucketStep(int step) {
           .restImage = kBucketRest,
           .toolOffset = {-75, 0},
           .probeOffset = {-150, 0},
-          .target = nullptr,
-          .onHit = nullptr,
-          .moved = bucketMoved,
-          .putBack = nullptr};
+          .onMove = bucketMoved};
 }
 
 constexpr DragStep kDragSteps[] = {
@@ -197,36 +199,32 @@ constexpr DragStep kDragSteps[] = {
      .restImage = kShovelRest,
      .toolOffset = {-100, 0},
      .probeOffset = {-200, 0},
-     .target = trenchStart,
-     .onHit = shovelArrived,
-     .moved = nullptr,
-     .putBack = nullptr},
+     .target = steps::Around(trenchStartAt, 1, 100, 100),
+     .onHit = shovelArrived},
     bucketStep(3),
     bucketStep(4),
     bucketStep(5),
     bucketStep(6),
 };
 
-Vec2 toolAt(const ActivityView& v, int k) { return v.tool[k]->position(); }
-Vec2 trenchStartAt(const ActivityView& v, int k) { return v.S[k]; }
-Vec2 pileAt(const ActivityView& v, int step) { return stageOf(v).pileFor(step, v.n)->position(); }
-// Every box stands at the same place while it is filled (the hint may come before it is there).
-Vec2 boxAt(const ActivityView&, int) { return SandBoxes::kBoxPlace; }
-bool bucketFull(const ActivityView& v) { return v.tool[SandBoxes::kBucket]->opacity() == kFull; }
-bool bucketEmpty(const ActivityView& v) { return !bucketFull(v); }
+constexpr TapStep kTapSteps[] = {
+    {.done = 2, .tool = SandBoxes::kShovel, .onTap = dig},
+};
 
-constexpr HintPoint kShovelPoint{toolAt, SandBoxes::kShovel};
-constexpr HintPoint kBucketPoint{toolAt, SandBoxes::kBucket};
+constexpr HintPoint kShovelPoint{ToolAt, SandBoxes::kShovel};
+constexpr HintPoint kBucketPoint{ToolAt, SandBoxes::kBucket};
 
 // A full bucket is hinted straight to the box, an empty one via the step's pile.
-constexpr HintRow fullBucketHint(int step) { return {step, bucketFull, HintKind::Move, kBucketPoint, {boxAt, step}, {}}; }
+constexpr HintRow fullBucketHint(int step) {
+  return {step, bucketFull, hint::Kind::Move, kBucketPoint, {boxAt, step}};
+}
 constexpr HintRow emptyBucketHint(int step) {
-  return {step, bucketEmpty, HintKind::DoubleMove, kBucketPoint, {pileAt, step}, {boxAt, step}};
+  return {step, bucketEmpty, hint::Kind::DoubleMove, kBucketPoint, {pileAt, step}, {boxAt, step}};
 }
 
 constexpr HintRow kHints[] = {
-    {1, nullptr, HintKind::Move, kShovelPoint, {trenchStartAt, 1}, {}},
-    {2, nullptr, HintKind::Scale, kShovelPoint, {}, {}},
+    {1, nullptr, hint::Kind::Move, kShovelPoint, {trenchStartAt, 1}},
+    {2, nullptr, hint::Kind::Scale, kShovelPoint},
     fullBucketHint(3), emptyBucketHint(3), fullBucketHint(4), emptyBucketHint(4),
     fullBucketHint(5), emptyBucketHint(5), fullBucketHint(6), emptyBucketHint(6),
 };
@@ -261,12 +259,7 @@ void SandBoxes::build(ActivityView& v) {
   v.scheduleAllTouchSet(1.0);
 }
 
-void SandBoxes::touchBegan(ActivityView& v, Vec2 p) {
-  if (v.done[1] && !v.done[2] && v.tool[kShovel]->boundingBox().containsPoint(p)) dig(v);
-}
-
-std::span<const DragStep> SandBoxes::dragSteps() const { return kDragSteps; }
-std::span<const HintRow> SandBoxes::hints() const { return kHints; }
+Script SandBoxes::script() const { return {kDragSteps, kTapSteps, kHints}; }
 
 namespace {
 const bool kRegistered = Stages::add(1, [] { return std::unique_ptr<Stage>(new SandBoxes()); });

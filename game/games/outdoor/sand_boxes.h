@@ -1,8 +1,6 @@
 #pragma once
 // Outdoor stage 1: the shovel digs three trenches, then the bucket carries the six sand piles
 // into four boxes; after the fourth box the scene rebuilds itself as the castle stage.
-#include <span>
-
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "game/games/outdoor/activity_view.h"
@@ -19,9 +17,7 @@ class SandBoxes : public Stage {
   static constexpr eng::Vec2 kToolPlace{865, 60};
 
   void build(ActivityView& v) override;
-  void touchBegan(ActivityView& v, eng::Vec2 p) override;
-  std::span<const DragStep> dragSteps() const override;
-  std::span<const HintRow> hints() const override;
+  Script script() const override;
 
   // The pile the bucket is filled from in a pour step (3..6) at the current n.
   eng::Sprite* pileFor(int step, int n) const;

@@ -42,7 +42,8 @@ void GrowSlots(const SpaNodes& n, uint8_t mask) {
 
 }  // namespace
 
-SpaLevel::SpaLevel(SaloonView& view, SpaTable table) : SalonLevel(view), table_(table), c_(*table.constants) {}
+SpaLevel::SpaLevel(SaloonView& view, SpaTable table)
+    : SalonLevel(view), table_(table), c_(*table.constants), hints_(BuildHints()) {}
 
 // ---- table look-ups ----
 
@@ -472,35 +473,51 @@ void SpaLevel::MoveBack() {
 // ---- hints ----
 
 void SpaLevel::ShowHint() {
-  if (!view_.done[0]) {
-    Gen.SetScaleInstruction(&view_, c_.openHint, 0);
-    return;
-  }
-  if (const SpaStep* step = ActiveStep()) HintFor(*step);
+  hint::ShowFirst(&view_, *this, std::span<const hint::Row<SpaLevel>>(hints_),
+                  [this](int k) { return view_.done[k]; });
 }
 
-void SpaLevel::HintFor(const SpaStep& step) {
-  if (step.hint == HintFrom::Clipper) {
-    Gen.SetScaleInstruction(&view_, n_.tools[step.tool]->position(), 0);
-    return;
+std::vector<hint::Row<SpaLevel>> SpaLevel::BuildHints() const {
+  using hint::Kind;
+  std::vector<hint::Row<SpaLevel>> rows;
+  rows.push_back({0, nullptr, Kind::Scale, hint::Fixed<SpaLevel>(c_.openHint.x, c_.openHint.y)});
+  for (const SpaStep& s : table_.steps) {
+    switch (s.hint) {
+      case HintFrom::Clipper: rows.push_back({s.k, nullptr, Kind::Scale, {ToolAt, s.tool}}); break;
+      case HintFrom::Slot:
+        rows.push_back({s.k, nullptr, Kind::Move, {SlotAt, s.slot}, {LimbToWork, s.k}, {}, Popup});
+        break;
+      case HintFrom::Pad: rows.push_back({s.k, nullptr, Kind::Move, {ToolAt, c_.padTool}, {TargetToWork, s.k}}); break;
+      case HintFrom::Point:
+        rows.push_back({s.k, nullptr, Kind::Move, hint::Fixed<SpaLevel>(s.hintFrom.x, s.hintFrom.y), {TargetToWork, s.k}});
+        break;
+    }
   }
-  if (step.hint == HintFrom::Slot) {
-    int limb = FirstWorkable(step);
-    eng::Vec2 to = n_.limbs[limb < 0 ? kLimbs - 1 : limb]->position();
-    Gen.SetMoveInstruction(n_.popup, n_.slots[step.slot]->position(), to, 0);
-    return;
-  }
-  eng::Vec2 from = step.hint == HintFrom::Pad ? n_.tools[c_.padTool]->position() : step.hintFrom;
-  eng::Node* to = nullptr;
-  if (step.targets == Targets::Nails) {
-    int nail = FirstWorkable(step);
-    if (nail < 0) return;
-    to = n_.nailPoints[nail];
-  } else {
-    to = Target(step, 0);
-  }
-  Gen.SetMoveInstruction(&view_, from, to->position(), 0);
+  return rows;
 }
+
+std::optional<eng::Vec2> SpaLevel::ToolAt(const SpaLevel& level, int tool) {
+  return level.n_.tools[tool]->position();
+}
+
+std::optional<eng::Vec2> SpaLevel::SlotAt(const SpaLevel& level, int slot) {
+  return level.n_.slots[slot]->position();
+}
+
+std::optional<eng::Vec2> SpaLevel::LimbToWork(const SpaLevel& level, int k) {
+  const int limb = level.FirstWorkable(*level.StepOf(k));
+  return level.n_.limbs[limb < 0 ? kLimbs - 1 : limb]->position();
+}
+
+std::optional<eng::Vec2> SpaLevel::TargetToWork(const SpaLevel& level, int k) {
+  const SpaStep& step = *level.StepOf(k);
+  if (step.targets != Targets::Nails) return level.Target(step, 0)->position();
+  const int nail = level.FirstWorkable(step);
+  if (nail < 0) return std::nullopt;
+  return level.n_.nailPoints[nail]->position();
+}
+
+eng::Node* SpaLevel::Popup(const SpaLevel& level) { return level.n_.popup; }
 
 // ---- builders ----
 

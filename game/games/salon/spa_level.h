@@ -3,9 +3,12 @@
 // dragged onto limbs or nails, the clipper walked from nail to nail, a colour list and a brush.
 // A sub-level builds its nodes into SpaNodes and hands over its step table.
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "game/games/salon/saloon_view.h"
 #include "game/games/salon/spa_steps.h"
+#include "game/toolkit/hint_rows.h"
 
 namespace eng {
 class ParticleSystem;
@@ -96,8 +99,18 @@ class SpaLevel : public SalonLevel {
   void ChooseColour(int colour);
   void FinishPainting();
   void SendToRest(const SpaStep& step, eng::Sprite* tool, std::function<void()> then);
-  void HintFor(const SpaStep& step);
   int FirstWorkable(const SpaStep& step) const;
+
+  // The hint rows: the opening tap, then one per step as its table entry describes it.
+  std::vector<hint::Row<SpaLevel>> BuildHints() const;
+  static std::optional<eng::Vec2> ToolAt(const SpaLevel& level, int tool);
+  static std::optional<eng::Vec2> SlotAt(const SpaLevel& level, int slot);
+  // The first limb (else the last) or target (nails: none when all are done) that step k works.
+  static std::optional<eng::Vec2> LimbToWork(const SpaLevel& level, int k);
+  static std::optional<eng::Vec2> TargetToWork(const SpaLevel& level, int k);
+  static eng::Node* Popup(const SpaLevel& level);
+
+  std::vector<hint::Row<SpaLevel>> hints_;
 };
 
 }  // namespace salon

@@ -15,6 +15,7 @@
 #include "game/shell/shell_fixture.h"
 #include "game/toolkit/generator.h"
 #include "game/toolkit/seaside.h"
+#include "game/toolkit/hint_expect.h"
 
 using namespace eng;
 
@@ -54,14 +55,7 @@ class DoctorTest : public testing_shell::ShellTest {
   // Drags from `from` to the touch point that puts the probe (at touch + offset) on `target`.
   void dropProbeOn(Vec2 from, Vec2 target, Vec2 probeOffset) { rt.drag(from, target - probeOffset, 0.5); }
 
-  void expectMoveHint(const HintReport& h, Vec2 from, Vec2 to) {
-    ASSERT_EQ(h.kind, "move");
-    ASSERT_EQ(h.worldPoints.size(), 2u);
-    EXPECT_NEAR(h.worldPoints[0].x, from.x, 0.5);
-    EXPECT_NEAR(h.worldPoints[0].y, from.y, 0.5);
-    EXPECT_NEAR(h.worldPoints[1].x, to.x, 0.5);
-    EXPECT_NEAR(h.worldPoints[1].y, to.y, 0.5);
-  }
+  void expectMoveHint(const HintReport& h, Vec2 from, Vec2 to) { hinttest::ExpectMoveHint(h, from, to); }
 
   float slotAlpha(const char* name) { return view->girl->findSlot(name)->color().a; }
 
