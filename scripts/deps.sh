@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-dev
+  espeak-ng fluidsynth fluid-soundfont-gm lame)
 # npm may come with a nodejs from elsewhere; Debian's otherwise.
 command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()

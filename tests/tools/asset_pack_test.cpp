@@ -11,7 +11,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/audio/sound_file.h"
 #include "engine/core/files.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_texture.h"
@@ -211,22 +210,6 @@ TEST_F(AssetPack, FrameFamiliesDifferFrameToFrame) {
     ++pairs;
   }
   EXPECT_GT(pairs, 10);
-}
-
-TEST_F(AssetPack, SoundsAreShortWavFiles) {
-  for (const Entry& e : manifest()) {
-    if (e.kind != "sound") continue;
-    auto bytes = eng::audio::readSound(e.name);
-    ASSERT_TRUE(bytes) << e.name;
-    EXPECT_EQ(eng::audio::sniffFormat(*bytes), eng::audio::SoundFormat::Wav) << e.name;
-    auto seconds = eng::audio::soundDuration(*bytes);
-    ASSERT_TRUE(seconds) << e.name;
-    // Effects are short, tool loops a couple of seconds, music tracks a few bars.
-    bool music = e.painter() == "tune" || e.painter() == "dance";
-    bool loop = e.painter().rfind("loop-", 0) == 0;
-    EXPECT_GT(*seconds, 0.05) << e.name;
-    EXPECT_LE(*seconds, music ? 12.0 : loop ? 3.0 : 1.5) << e.name;
-  }
 }
 
 TEST_F(AssetPack, ParticleFilesLoadWithTheirTextures) {

@@ -19,7 +19,6 @@
 #include "painters.h"
 #include "particles.h"
 #include "skeletons.h"
-#include "sounds.h"
 #include "vector_art.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +71,6 @@ bool validate(const std::vector<Entry>& entries, std::string& error) {
     if (e.kind == "image" && !knownShape(e.shape)) error += at + "unknown shape " + e.shape + "\n";
     if (e.kind == "image" && e.painter() == "emoji" && !emojiSet().has(e.parameter()))
       error += at + "the emoji set has no picture " + e.parameter() + "\n";
-    if (e.kind == "sound" && !knownSound(e.shape)) error += at + "unknown sound " + e.shape + "\n";
     if (e.kind == "particle") {
       if (!knownEffect(e.shape)) error += at + "unknown effect " + e.shape + "\n";
       if (e.label != "embedded" && !images.count(e.label)) error += at + "texture " + e.label + " is not in the pack\n";
@@ -100,7 +98,7 @@ bool writeText(const fs::path& p, const std::string& s) { return writeFile(p.str
 bool generate(const Entry& e, const Options& o, const SkeletonTable& skel, Labeller& labels, std::string& error) {
   fs::path path = fs::path(o.out) / e.name;
   if (e.kind == "image") return writeBytes(path, paint(e, labels).encodePng());
-  if (e.kind == "sound") return writeBytes(path, synthSound(e));
+  if (e.kind == "sound") return true;  // soundgen makes the sounds
   if (e.kind == "particle") {
     std::vector<uint8_t> png;
     if (e.label == "embedded") {

@@ -1,7 +1,8 @@
 #pragma once
 // The asset pack manifest: one tab-separated row per file of the pack,
 //   name  kind  width  height  shape  colour  label
-// "#" starts a comment line. Images use every column; sounds give their character in `shape`;
+// "#" starts a comment line. Images use every column; sounds give their character in `shape` (speech
+// its words in `label`);
 // particles give their effect in `shape`, their colour, and in `label` either "embedded" (texture
 // stored inside the file) or the texture's file name; skeletons name their figure in `shape`.
 // Header-only so that the pack checks read the manifest the same way the generator does.
