@@ -73,15 +73,22 @@ struct Synth {
     for (int p = 0; p < 5; ++p) tone(t0, length, f * kRatio[p], f * kRatio[p], amp * kLevel[p], 0.002f, 3.0f + 2.5f * p);
   }
 
+  // Noise through two band filters in a row (steep sides, so that a band sounds like its
+  // material rather than like white noise).
+  float banded(Filter& a, Filter& b, float centre, float q) {
+    a.run(noise(), centre, q);
+    b.run(a.band, centre, q);
+    return b.band;
+  }
+
   // Band-passed noise from t0 for d seconds; centre(u), q and level(u) over u in 0..1.
   void hiss(float t0, float d, float amp, const std::function<float(float)>& centre, float q,
             const std::function<float(float)>& level) {
     const size_t a = size_t(t0 * kRate), n = size_t(d * kRate);
-    Filter f;
+    Filter f1, f2;
     for (size_t i = 0; i < n; ++i) {
       const float u = float(i) / n;
-      f.run(noise(), centre(u), q);
-      put(a + i, amp * level(u) * f.band);
+      put(a + i, amp * level(u) * banded(f1, f2, centre(u), q));
     }
   }
 
@@ -100,12 +107,9 @@ struct Synth {
   // A steady noise bed over the whole loop: rendered past the end and cross-faded into the start.
   void bed(float amp, float centre, float q, const std::function<float(float)>& level) {
     const size_t n = buf.size(), fade = std::min(n / 4, size_t(0.2 * kRate));
-    Filter f;
+    Filter f1, f2;
     std::vector<float> run(n + fade);
-    for (size_t i = 0; i < run.size(); ++i) {
-      f.run(noise(), centre, q);
-      run[i] = amp * level(float(i % n) / n) * f.band;
-    }
+    for (size_t i = 0; i < run.size(); ++i) run[i] = amp * level(float(i % n) / n) * banded(f1, f2, centre, q);
     for (size_t i = 0; i < fade; ++i) {
       const float u = (i + 0.5f) / fade;
       run[i] = run[i] * std::sin(u * kPi / 2) + run[n + i] * std::cos(u * kPi / 2);
@@ -139,7 +143,7 @@ void eChime(Synth& s, int arg) {  // completion: a rising arpeggio of bells; 1 i
   if (arg == 1) {  // the level-complete fanfare
     for (int i = 0; i < 6; ++i) s.bell(i * 0.08f, midi(root - 12 + chord[i % 4] + 12 * (i / 4)), 0.25f, 1.2f);
     for (int i = 0; i < 4; ++i) s.bell(0.5f, midi(root + chord[i]), 0.18f, 1.1f);
-    s.hiss(0.45f, 1.0f, 0.08f, [](float) { return 9000.0f; }, 1.5f, fall);
+    s.hiss(0.45f, 1.0f, 0.05f, [](float) { return 9000.0f; }, 1.5f, fall);
     return;
   }
   for (int i = 0; i < 4; ++i) s.bell(i * gap, midi(root + chord[i]), 0.3f, float(s.seconds()) - i * gap);

@@ -60,7 +60,7 @@ constexpr Style kStyles[kTuneStyles] = {
      "xxx.xxx.x.x.x---xxx.xxx.x.x.x---", "x---------------", "RRO.RRO.RRO.RRF.",
      {{kKick, "X...X...X...X..."}, {kClap, "....x.......x..."}, {kClosedHat, "..x...x...x...x."}, {kTambourine, "x.x.x.x.x.x.x.x."}},
      61},
-    {"island", 116, 72, false, 114, 24, 35, "AB", {0, 3, 4, 0}, {3, 4, 5, 4},
+    {"island", 116, 67, false, 114, 24, 35, "AB", {0, 3, 4, 0}, {3, 4, 5, 4},
      "x.x..x.x..x.x...x.xx.x.x..x-----", "..x-..x-..x-..x-", "R...F.R...R.F.O.",
      {{kKick, "x.....x.x......."}, {kRim, "...x..x....x..x."}, {kHighBongo, "x..x..x.x..x..x."}, {kLowBongo, "..x..x...x..x..x"}},
      71},
@@ -93,27 +93,30 @@ void add(Part& p, int sixteenth, int sixteenths, int key, int velocity) {
   p.notes.push_back({sixteenth / 4.0, sixteenths / 4.0 * 0.95, key, std::clamp(velocity, 1, 127)});
 }
 
-// A four-bar melody over the phrase's chords: strong beats land on chord notes, the others walk
-// by step, and the phrase ends on a chord note.
+// A four-bar melody over the phrase's chords that rises and falls in an arch: strong beats land
+// on the chord note nearest the arch, the others step towards it, and the phrase ends on a chord note.
 std::vector<std::pair<int, int>> melody(const Style& s, const int* progression, std::mt19937& rng) {
   std::vector<std::pair<int, int>> notes;  // (sixteenth, scale step)
-  int step = 9 + int(rng() % 3);
-  const int lowest = 4, highest = 13;
+  constexpr int kLowest = 1, kHighest = 12;
+  int step = 4 + int(rng() % 3);
   for (int bar = 0; bar < 4; ++bar) {
     const char* rhythm = s.leadRhythm + (bar % 2) * 16;
     for (int i = 0; i < 16; ++i) {
       if (rhythm[i] != 'x') continue;
+      const float arch = 5.5f + 4.0f * std::sin(3.14159f * (bar * 16 + i) / 64.0f);
+      const int target = int(std::lround(arch)) + int(rng() % 3) - 1;
       const bool strong = i % 8 == 0 || (bar == 3 && i >= 8);
       if (strong) {
         int best = step, bestDistance = 99;
-        for (int c = lowest; c <= highest; ++c) {
-          int distance = std::abs(c - step) + int(rng() % 2);
+        for (int c = kLowest; c <= kHighest; ++c) {
+          const int distance = std::abs(c - target) * 2 + std::abs(c - step);
           if (isChordStep(c, progression[bar]) && distance < bestDistance) best = c, bestDistance = distance;
         }
         step = best;
       } else {
-        static constexpr int kMoves[] = {-2, -1, -1, 1, 1, 2, 0, 3};
-        step = std::clamp(step + kMoves[rng() % 8], lowest, highest);
+        const int toward = target > step ? 1 : target < step ? -1 : 0;
+        static constexpr int kWobble[] = {0, 0, 0, 1, -1, 2, -2, 0};
+        step = std::clamp(step + toward + kWobble[rng() % 8], kLowest, kHighest);
       }
       notes.push_back({bar * 16 + i, step});
     }

@@ -21,7 +21,9 @@ void put32(std::vector<uint8_t>& v, uint32_t x) {
   put16(v, uint16_t(x));
   put16(v, uint16_t(x >> 16));
 }
-void putTag(std::vector<uint8_t>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& v, const char* tag) {
+  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(tag[i]));
+}
 
 constexpr double kPi = 3.14159265358979323846;
 
