@@ -105,7 +105,7 @@ void Ad_Popup::pressYes() {
   scenekit::RunPressBounce(yesButton);
   AudioEngine::stopAll();
   PlayEffect("Other button.mp3");
-  musicID = AudioEngine::play("TQD_200621_BGMusic.mp3", true, MusicVolume());
+  StartMusic();
   // The covered scene goes too, so that leaving through the pop-up does not keep it on the stack.
   Director& director = Director::get();
   director.popScene();

@@ -35,7 +35,7 @@ bool LevelScreen::init() {
   if (!Layer::init()) return false;
   Lumadex::hideBannerAds();
   Lumadex::removeLumaDexRewardListener();
-  menus::SetMusicVolume(1.0f);
+  SetMusicLevel(kMenuMusicLevel);
   scenekit::BeginScene(this, {[this](int key) { onKeyReleased(key); },
                               [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
 
@@ -99,6 +99,6 @@ void LevelScreen::chooseActivity(int index) {
       return;
     }
     Lumadex::showInterstitialAds();
-    menus::EnterMiniGame(direct());
+    menus::EnterMiniGame(direct);
   })));
 }

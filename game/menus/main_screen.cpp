@@ -185,7 +185,7 @@ void MainScreen::pressSound() {
   } else {
     MUSIC = 1;
     soundButton->setTexture(SoundImage());
-    musicID = AudioEngine::play("TQD_200621_BGMusic.mp3", true, 1.0f);
+    StartMusic();
   }
 }
 

@@ -59,13 +59,10 @@ ActionPtr RockAbout(Axis axis) {
   return act::repeatForever(act::seq(std::move(a), std::move(b), std::move(c), std::move(e)));
 }
 
-void SetMusicVolume(float volume) { AudioEngine::setVolume(musicID, volume); }
-
-void EnterMiniGame(std::unique_ptr<Scene> scene) {
-  constexpr float kMiniGameMusicVolume = 0.2f;
+void EnterMiniGame(SceneFactory create) {
   Lumadex::showBannerAdsTop();
-  SetMusicVolume(kMiniGameMusicVolume);
-  Director::get().replaceScene(std::move(scene), 0);
+  SetMusicLevel(kMiniGameMusicLevel);
+  Director::get().replaceScene(create(), 0);
 }
 
 }  // namespace menus

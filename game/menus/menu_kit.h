@@ -28,10 +28,8 @@ eng::Sprite* AddIconAdFrame(eng::Node* parent, const IconAdSpot& spot);
 // takes its own duration drawn from 0.3 to 0.5 s.
 eng::ActionPtr RockAbout(eng::Axis axis);
 
-// The music's volume through musicID.
-void SetMusicVolume(float volume);
-
-// Shows the top banner, lowers the music to 0.2 and switches to the mini-game's scene.
-void EnterMiniGame(std::unique_ptr<eng::Scene> scene);
+// Shows the top banner, lowers the music, and only then builds the mini-game's scene and
+// switches to it (the scene lays itself out under the banner and starts its sounds at the lowered music).
+void EnterMiniGame(SceneFactory create);
 
 }  // namespace menus

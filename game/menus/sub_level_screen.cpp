@@ -100,6 +100,6 @@ void SubLevelScreen::chooseSubLevel(int subLevel) {
   PlayEffect("Tap Button.mp3");
   background->runAction(act::seq(act::delay(kLeaveDelay), act::call([] {
     if (menus::SceneFactory create = menus::RouteOf(kActivityScenes, LEVEL_NO))
-      menus::EnterMiniGame(create());
+      menus::EnterMiniGame(create);
   })));
 }

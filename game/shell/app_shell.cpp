@@ -10,7 +10,6 @@
 #include "game/shell/host_bridge.h"
 
 namespace {
-constexpr const char* kBackgroundMusic = "TQD_200621_BGMusic.mp3";
 std::unique_ptr<AppShell> gApp;
 
 void chooseDesignResolution(eng::View& view, eng::Size screen) {
@@ -40,7 +39,7 @@ bool AppShell::onLaunch() {
   const eng::Platform platform = targetPlatform();
   if (platform == eng::Platform::Android || platform == eng::Platform::IPhone) iPhone5 = true;
 
-  musicID = eng::AudioEngine::play(kBackgroundMusic, true, MusicVolume());
+  StartMusic();
   director.runWithScene(LoadingScreenStart::createScene());
   return true;
 }

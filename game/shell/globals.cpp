@@ -30,6 +30,9 @@ constexpr const char* kDefaultChannelPage = "https://channel.playday.example/kid
 int PlayEffect(const std::string& file) { return eng::AudioEngine::play(file, false, MusicVolume()); }
 int PlayEffectLooped(const std::string& file) { return eng::AudioEngine::play(file, true, MusicVolume()); }
 
+void StartMusic(float level) { musicID = eng::AudioEngine::play("TQD_200621_BGMusic.mp3", true, level * MusicVolume()); }
+void SetMusicLevel(float level) { eng::AudioEngine::setVolume(musicID, level * MusicVolume()); }
+
 std::string ChannelPageUrl() { return eng::Settings::get().getString(kChannelPageKey, kDefaultChannelPage); }
 void SetChannelPageUrl(const std::string& url) { eng::Settings::get().setString(kChannelPageKey, url); }
 bool OpenChannelPage() { return eng::Application::openURL(ChannelPageUrl()); }

@@ -47,6 +47,15 @@ int PlayEffectLooped(const std::string& file);
 // MUSIC as a volume (1.0 or 0.0).
 inline float MusicVolume() { return static_cast<float>(MUSIC); }
 
+// Levels of the background music: full in the menus, lowered inside the mini-games. Every level
+// is scaled by the sound switch, so with sound off the music stays silent wherever it is set.
+constexpr float kMenuMusicLevel = 1.0f;
+constexpr float kMiniGameMusicLevel = 0.2f;
+// Starts "TQD_200621_BGMusic.mp3" looped at the level times MUSIC; musicID := its id.
+void StartMusic(float level = kMenuMusicLevel);
+// Sets the music (musicID) to the level times MUSIC.
+void SetMusicLevel(float level);
+
 // Address of the maker's channel page: the stored text setting "ChannelPageUrl", with the studio's
 // address as the default (opened only when it is http or https).
 std::string ChannelPageUrl();

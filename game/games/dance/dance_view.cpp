@@ -84,7 +84,7 @@ bool DanceView::onTouchBegan(Touch* t) {
   if (levelButton->boundingBox().containsPoint(p) && scenekit::TapLevelButton(levelButton)) return true;
   if (nextButton->boundingBox().containsPoint(p) && scenekit::TapNextButton(this, nextButton, [this] {
         AudioEngine::stop(danceMusicId);
-        musicID = AudioEngine::play("TQD_200621_BGMusic.mp3", true, 0.2f);
+        StartMusic(kMiniGameMusicLevel);
       }))
     return true;
   const Vec2 inSpeaker = frontSpeaker->convertToNodeSpace(t->getLocation());

@@ -145,6 +145,17 @@ TEST_F(DanceTest, NextButtonRestartsTheMusicQuietlyAndLeadsToCooking) {
   EXPECT_EQ(Director::get().runningScene()->layerClassName(), "LoadingScreen");
 }
 
+TEST_F(DanceTest, NextButtonWithSoundOffRestartsTheMusicSilently) {
+  MUSIC = 0;
+  press(2);
+  rt.advance(2.1);
+  rt.tap(view->nextButton->position());
+  const AudioCall* play = lastPlay("TQD_200621_BGMusic");
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(musicID, play->id);
+  EXPECT_FLOAT_EQ(play->volume, 0.0f);
+}
+
 TEST(DanceWipe, PatternsFollowTheirStepsOverACycle) {
   HeadlessRuntime rt;
   auto scene = Scene::create();

@@ -143,6 +143,16 @@ TEST_F(AdPopupTest, YesRestartsTheMusicAndLeavesForTheActivitySelection) {
   EXPECT_EQ(coveredLog.fired, 0);
 }
 
+TEST_F(AdPopupTest, YesWithSoundOffKeepsTheMusicSilentOnTheActivitySelection) {
+  MUSIC = 0;
+  stayCovered();
+  rt.tap(PointOnly(yes(), {more()}));
+  rt.step();
+  ASSERT_EQ(current(), "LevelScreen");
+  EXPECT_TRUE(audio->isPlaying(musicID));
+  EXPECT_FLOAT_EQ(audio->volume(musicID), 0.0f);
+}
+
 TEST_F(AdPopupTest, MoreGamesIgnoresTapsUntilItsPressIsOver) {
   const eng::Vec2 onMore = PointOnly(more());
   rt.tap(onMore);

@@ -107,6 +107,25 @@ TEST_P(LevelScreenChoice, LeadsOnHalfASecondAfterTheTap) {
   }
 }
 
+// Dress-up and the dance are entered from here.
+class LevelScreenDirectEntry : public LevelScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelScreenDirectEntry, SetsTheTopBannerAndMusicBeforeTheMiniGameIsBuilt) {
+  rt.advance(0.8);
+  watchMusicVolume();
+  const size_t before = hostCallCount();
+  rt.tap(activity(GetParam()));
+  ASSERT_TRUE(rt.runUntil([] { return current() != "LevelScreen"; }, 0.6));
+  const size_t built = indexOfCall(IconAdCall(0, 0, 0), before);
+  ASSERT_LT(built, hostCallCount());
+  EXPECT_LT(indexOfCall("interstitialAd", before), indexOfCall("bannerAdTop", before));
+  EXPECT_LT(indexOfCall("bannerAdTop", before), built);
+  EXPECT_GT(musicSetAfter, before);
+  EXPECT_LE(musicSetAfter, built);
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, LevelScreenDirectEntry, ::testing::Values(1, 6),
+                         [](const auto& info) { return "Activity" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Activities, LevelScreenChoice, ::testing::ValuesIn(kChoices),
                          [](const auto& info) { return "Activity" + std::to_string(info.param.levelNo); });
 

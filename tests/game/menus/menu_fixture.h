@@ -126,6 +126,20 @@ class MenuTest : public ::testing::Test {
     return out;
   }
   size_t hostCallCount() const { return host.calls().size(); }
+  // Index of the first host call from `from` on that is described as `call`; hostCallCount() if none.
+  size_t indexOfCall(const std::string& call, size_t from = 0) const {
+    const auto all = hostCalls();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i] == call) return i;
+    return all.size();
+  }
+  // From now on musicSetAfter counts the host calls made before the music's volume was last set.
+  void watchMusicVolume() {
+    audio->setObserver([this](const eng::AudioCall& c) {
+      if (c.op == "setVolume" && c.id == musicID) musicSetAfter = hostCallCount();
+    });
+  }
+  size_t musicSetAfter = 0;
   int hostCount(const std::string& method) const { return static_cast<int>(host.count(method)); }
 
   // Audio calls of one kind on one file (empty file: any).

@@ -72,6 +72,28 @@ TEST_P(SubLevelLayout, LastButtonSetsItsSubLevelAndEntersTheActivity) {
   EXPECT_FLOAT_EQ(audio->volume(musicID), 0.2f);
 }
 
+TEST_P(SubLevelLayout, TopBannerAndMusicAreSetBeforeTheMiniGameIsBuilt) {
+  rt.advance(0.8);
+  watchMusicVolume();
+  const size_t before = hostCallCount();
+  rt.tap(PointOnly(screen->subLevelButton(1)));
+  ASSERT_TRUE(rt.runUntil([] { return current() != "SubLevelScreen"; }, 0.6));
+  // A mini-game's build begins by hiding the icon ad.
+  const size_t built = indexOfCall(IconAdCall(0, 0, 0), before);
+  ASSERT_LT(built, hostCallCount());
+  EXPECT_LT(indexOfCall("bannerAdTop", before), built);
+  EXPECT_GT(musicSetAfter, before);
+  EXPECT_LE(musicSetAfter, built);
+}
+
+TEST_P(SubLevelLayout, WithSoundOffTheMiniGameMusicStaysSilent) {
+  MUSIC = 0;
+  rt.advance(0.8);
+  rt.tap(PointOnly(screen->subLevelButton(1)));
+  ASSERT_TRUE(rt.runUntil([] { return current() != "SubLevelScreen"; }, 0.6));
+  EXPECT_FLOAT_EQ(audio->volume(musicID), 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Activities, SubLevelLayout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return "Activity" + std::to_string(info.param.levelNo); });
 
