@@ -32,6 +32,8 @@ inline host::EntryPoints linkedEntryPoints() {
   return e;
 }
 
+// Every global of the game back at its start value. Runs before and after every game test (see
+// reset_each_test.cpp), so no test sees what an earlier one left; fixtures then set what they need.
 inline void resetGlobals() {
   MUSIC = 1;
   musicID = 0;
@@ -45,6 +47,9 @@ inline void resetGlobals() {
   ToolPosI5 = 0;
   std::memset(VID_CHECK, 0, sizeof VID_CHECK);
   LockManage = false;
+  RateUsManage = false;
+  StoreiconadX = 0;
+  StoreiconadY = 0;
   lumaDexRewardListener = nullptr;
 }
 
