@@ -143,16 +143,4 @@ void foldTail(Pcm& pcm, size_t loopFrames) {
   pcm.samples.resize(loop);
 }
 
-void crossfadeLoop(Pcm& pcm, size_t loopFrames, size_t fadeFrames) {
-  const size_t c = size_t(pcm.channels);
-  pcm.samples.resize(std::max(pcm.samples.size(), (loopFrames + fadeFrames) * c), 0.0f);
-  for (size_t f = 0; f < fadeFrames; ++f) {
-    const double u = (f + 0.5) / fadeFrames;
-    const float head = float(std::sin(u * kPi / 2)), tail = float(std::cos(u * kPi / 2));
-    for (size_t ch = 0; ch < c; ++ch)
-      pcm.samples[f * c + ch] = head * pcm.samples[f * c + ch] + tail * pcm.samples[(loopFrames + f) * c + ch];
-  }
-  pcm.samples.resize(loopFrames * c);
-}
-
 }  // namespace assetgen::sound

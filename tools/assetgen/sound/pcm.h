@@ -41,8 +41,4 @@ void fadeEnds(Pcm& pcm, double inSeconds, double outSeconds);
 // (release tails, reverb) is added onto its start, where the next repeat would overlap it.
 void foldTail(Pcm& pcm, size_t loopFrames);
 
-// Makes the first `loopFrames` frames a seamless loop for sounds without a musical grid: the
-// frames past the end are cross-faded (equal power) into the start. Needs `fadeFrames` extra.
-void crossfadeLoop(Pcm& pcm, size_t loopFrames, size_t fadeFrames);
-
 }  // namespace assetgen::sound
