@@ -17,7 +17,7 @@ namespace {
 
 constexpr eng::Vec2 kSmallHands[kLimbs] = {{359, 118}, {648, 118}};
 constexpr eng::Vec2 kPopupAt{512, 325};
-constexpr eng::Vec2 kHands[kLimbs] = {{200, 275}, {530, 275}};
+constexpr std::array<eng::Vec2, kLimbs> kHands = {{{200, 275}, {530, 275}}};
 constexpr std::array<eng::Vec2, kNails> kNailPoints = {{{406, 313},
                                                         {327, 171},
                                                         {237, 159},
@@ -31,11 +31,6 @@ constexpr std::array<eng::Vec2, kNails> kNailPoints = {{{406, 313},
 constexpr eng::Vec2 kHitAreas[kLimbs] = {{273, 373}, {610, 373}};
 constexpr eng::Vec2 kWaterParticlesAt[kLimbs] = {{281, 365}, {593, 365}};
 
-struct SlotSpec {
-  eng::Vec2 at;
-  float scale;
-  int opacity;
-};
 constexpr SlotSpec kSlotSpecs[kSlots] = {{{785, 410}, 1, kSlotReady},  {{785, 265}, 1, kSlotLocked},
                                          {{785, 120}, 1, kSlotLocked}, {{785, 410}, 0, kSlotLocked},
                                          {{785, 265}, 0, kSlotLocked}, {{785, 120}, 0, kSlotLocked}};
@@ -46,20 +41,9 @@ constexpr const char* kToolFiles[kToolCount] = {
     "TQD_200621_V51UseTool6An1.png", "TQD_200621_V51UseTool7.png",   "TQD_200621_V51UseTool12.png"};
 
 // The layers of one close-up hand, in drawing order: per-hand layers, then five of each nail layer.
-struct LimbLayerSpec {
-  LimbLayer layer;
-  const char* file;
-  int opacity;
-};
 constexpr LimbLayerSpec kHandLayers[] = {{kDust, "TQD_200621_V51HandDust.png", 255},
                                          {kMask, "TQD_200621_V51HandMask.png", 0},
                                          {kWater, "TQD_200621_V51HandWater.png", 0}};
-struct NailLayerSpec {
-  NailLayer layer;
-  const char* file;  // "%i" = nail on its hand
-  int z;
-  int opacity;
-};
 constexpr NailLayerSpec kNailLayers[] = {{kLongNail, "TQD_200621_V51NailCut%i.png", 0, 255},
                                          {kOldPolish, "TQD_200621_V51NailClrOld%i.png", 0, 255},
                                          {kNailDirt, "TQD_200621_V51NailDirt%i.png", 0, 255},
@@ -78,12 +62,14 @@ class HandSpa : public SpaLevel {
     BuildSmallHands();
     view_.BuildDimmer(3);
     n_.popup = Gen.GetSprite(&view_, 0.0f, "TQD_200621_V51HandPop.png", kPopupAt, 3);
-    BuildHands();
+    BuildLimbs("TQD_200621_V51Hand.png", kHands, kHandLayers, kNailLayers);
     BuildNailPoints(kNailPoints);
     BuildHitAreas("TQD_200621_V51HandD.png", kHitAreas[0], kHitAreas[1]);
     BuildColourList("TQD_200621_V51PnlTool%i.png", 7, 6, 900, 825);
-    BuildSlots();
-    BuildTools();
+    BuildSlots("TQD_200621_V51PnlTool%i.png", kSlotSpecs);
+    BuildTools(kToolFiles, kShower);
+    n_.padWet = AddLayer(n_.tools[kPad], "TQD_200621_V51UseTool5An2.png", 0, 0);
+    n_.tools[kSoap]->setRotation(-30);
     BuildWater(kWaterParticlesAt[0], kWaterParticlesAt[1]);
     view_.BuildProgressBar();
   }
@@ -121,37 +107,6 @@ class HandSpa : public SpaLevel {
       smallArt_[i]->setVisible(false);
       smallDirt_[i] = AddLayer(small_[i], "TQD_200621_V51PnlNailDirt.png", 0, 255);
     }
-  }
-
-  void BuildHands() {
-    for (int h = 0; h < kLimbs; ++h) {
-      eng::Sprite* hand = Gen.GetSprite(n_.popup, 1.0f, "TQD_200621_V51Hand.png", kHands[h]);
-      n_.limbs[h] = hand;
-      for (const LimbLayerSpec& l : kHandLayers) n_.limbLayers[h][l.layer] = AddLayer(hand, l.file, 0, l.opacity);
-      for (const NailLayerSpec& l : kNailLayers)
-        for (int m = 1; m <= kNailsPerLimb; ++m)
-          n_.nailLayers[h * kNailsPerLimb + m - 1][l.layer] = AddLayer(hand, FormatName(l.file, m), l.z, l.opacity);
-    }
-    n_.limbs[1]->setScaleX(-1);
-  }
-
-  void BuildSlots() {
-    for (int s = 1; s <= kSlots; ++s) {
-      const SlotSpec& spec = kSlotSpecs[s - 1];
-      n_.slots[s] = Gen.GetSprite(n_.popup, spec.scale, FormatName("TQD_200621_V51PnlTool%i.png", s), spec.at);
-      n_.slots[s]->setOpacity(spec.opacity);
-    }
-  }
-
-  void BuildTools() {
-    for (int t = 0; t < kToolCount; ++t)
-      n_.tools[t] = Gen.GetSprite(&view_, 1.0f, kToolFiles[t], kParkPosition, 5);
-    n_.padWet = AddLayer(n_.tools[kPad], "TQD_200621_V51UseTool5An2.png", 0, 0);
-    n_.tools[kSoap]->setRotation(-30);
-    auto shower = eng::ParticleSystem::create("TQD_200621_ShowerPar.plist");
-    shower->setPosition(30, 110);
-    n_.shower = n_.tools[kShower]->addChild(std::move(shower));
-    n_.shower->stopSystem();
   }
 
   std::array<eng::Sprite*, kLimbs> small_{};

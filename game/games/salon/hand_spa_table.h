@@ -10,8 +10,6 @@ namespace salon::hand {
 // Tools, in the order they are created.
 enum Tool : int { kPad, kSoap, kShower, kTowel, kNailBrush, kBottle, kClipper, kPolishBrush, kArtBrush, kToolCount };
 
-constexpr int kSlotBit(int s) { return 1 << s; }
-
 constexpr std::array<SpaStep, 9> kSteps = {{
     {.k = 1, .kind = StepKind::Rub, .slot = 1, .tool = kSoap, .toolOffset = {-50, 50},
      .probeOffset = {-105, 135}, .targets = Targets::Limbs, .rule = {kDust, kMask, 0, 5},

@@ -26,7 +26,6 @@ struct GirlPlacement {
   bool hideFurniture;  // chair and table hidden, a shadow under the girl
 };
 constexpr GirlPlacement kFrameGirls[] = {
-    {3, 0.45f, {512, 25}, 0, true, true, true},
     {4, 0.75f, {512, -450}, 2, false, false, false},
 };
 

@@ -554,6 +554,36 @@ void SpaLevel::BuildColourList(const char* buttonFile, int firstButton, int coun
   n_.colourList->jumpToBottom();
 }
 
+void SpaLevel::BuildLimbs(const char* file, const std::array<eng::Vec2, kLimbs>& at,
+                          std::span<const LimbLayerSpec> layers, std::span<const NailLayerSpec> nailLayers) {
+  for (int h = 0; h < kLimbs; ++h) {
+    eng::Sprite* limb = Gen.GetSprite(n_.popup, 1.0f, file, at[h]);
+    n_.limbs[h] = limb;
+    for (const LimbLayerSpec& l : layers) n_.limbLayers[h][l.layer] = AddLayer(limb, l.file, 0, l.opacity);
+    for (const NailLayerSpec& l : nailLayers)
+      for (int m = 1; m <= kNailsPerLimb; ++m)
+        n_.nailLayers[h * kNailsPerLimb + m - 1][l.layer] = AddLayer(limb, FormatName(l.file, m), l.z, l.opacity);
+  }
+  n_.limbs[1]->setScaleX(-1);
+}
+
+void SpaLevel::BuildSlots(const char* fileFormat, std::span<const SlotSpec, kSlots> specs) {
+  for (int s = 1; s <= kSlots; ++s) {
+    const SlotSpec& spec = specs[s - 1];
+    n_.slots[s] = Gen.GetSprite(n_.popup, spec.scale, FormatName(fileFormat, s), spec.at);
+    n_.slots[s]->setOpacity(spec.opacity);
+  }
+}
+
+void SpaLevel::BuildTools(std::span<const char* const> files, int shower) {
+  for (size_t t = 0; t < files.size(); ++t)
+    n_.tools[t] = Gen.GetSprite(&view_, 1.0f, files[t], kParkPosition, 5);
+  auto particles = eng::ParticleSystem::create("TQD_200621_ShowerPar.plist");
+  particles->setPosition(30, 110);
+  n_.shower = n_.tools[shower]->addChild(std::move(particles));
+  n_.shower->stopSystem();
+}
+
 void SpaLevel::BuildWater(eng::Vec2 first, eng::Vec2 second) {
   eng::Vec2 at[kLimbs] = {first, second};
   for (int i = 0; i < kLimbs; ++i) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <vector>
+#include <span>
 
 #include "game/games/salon/saloon_view.h"
 #include "game/games/salon/spa_steps.h"
@@ -67,6 +68,13 @@ class SpaLevel : public SalonLevel {
   void BuildHitAreas(const char* file, eng::Vec2 first, eng::Vec2 second);
   void BuildColourList(const char* buttonFile, int firstButton, int count, float innerHeight, float firstY);
   void BuildWater(eng::Vec2 first, eng::Vec2 second);
+  // The two close-up limbs on the pop-up with their layers (the second limb mirrored).
+  void BuildLimbs(const char* file, const std::array<eng::Vec2, kLimbs>& at, std::span<const LimbLayerSpec> layers,
+                  std::span<const NailLayerSpec> nailLayers);
+  // Slots 1..6 ("%i" = slot number) on the pop-up.
+  void BuildSlots(const char* fileFormat, std::span<const SlotSpec, kSlots> specs);
+  // The tools, parked, in their table's order; the shower carries its stopped particles.
+  void BuildTools(std::span<const char* const> files, int shower);
 
   SpaNodes n_;
   SpaTable table_;

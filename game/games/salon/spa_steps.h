@@ -15,6 +15,9 @@ constexpr int kNailsPerLimb = kNails / kLimbs;
 constexpr int kSlots = 6;    // slot buttons 1..6 of the pop-up's tool column
 constexpr int kMaxTools = 10;
 
+// Bit s of a slot mask (FollowUp::shrinkSlots, growSlots).
+constexpr uint8_t kSlotBit(int s) { return static_cast<uint8_t>(1 << s); }
+
 // Slot states are opacities.
 constexpr int kSlotLocked = 100;
 constexpr int kSlotUsed = 150;
@@ -122,6 +125,24 @@ struct SpaConstants {
   const char* nailColourFile = nullptr;  // "%i%i" = colour, nail number on its limb
   PaintBrush brushes[2];                  // [0] colours 1..5, [1] the nail-art colour
   int artColour = 0;                      // colour of the nail-art brush (0: none)
+};
+
+// The art of a sub-level's close-up, in drawing order.
+struct SlotSpec {
+  eng::Vec2 at;
+  float scale;
+  int opacity;
+};
+struct LimbLayerSpec {
+  LimbLayer layer;
+  const char* file;
+  int opacity;
+};
+struct NailLayerSpec {
+  NailLayer layer;
+  const char* file;  // "%i" = nail on its limb
+  int z;
+  int opacity;
 };
 
 struct SpaTable {

@@ -18,10 +18,6 @@ class HandSpaTest : public SalonFixture {
     Enter(1);
     ASSERT_NE(spa, nullptr);
   }
-  const salon::SpaNodes& N() const { return spa->nodes(); }
-  eng::Sprite* Nail(int nail, uint8_t layer) const { return N().nailLayers.at(nail)[layer]; }
-  eng::Sprite* Limb(int limb, uint8_t layer) const { return N().limbLayers.at(limb)[layer]; }
-  eng::Sprite* Tool(int t) const { return N().tools.at(t); }
   int CountParticles(const std::string& file) const {
     int n = 0;
     for (const auto& c : view->children()) n += c->className() == "ParticleSystem" && c->imageFile() == file;

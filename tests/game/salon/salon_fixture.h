@@ -30,6 +30,9 @@ inline Vec2 WorldOf(const eng::Node* n) { return n->parent()->convertToWorldSpac
 // nail brush, bottle, cotton pad, clipper; then the polish and nail-art brushes.
 constexpr Vec2 kHandProbe[] = {{0, 0},   {-105, 135}, {-170, 50}, {0, 0}, {-135, -160},
                                {0, 125}, {0, 0},      {-125, 0}};
+// The same for the foot spa: sponge, shower, towel, cream, shower, towel, nail brush, clipper.
+constexpr Vec2 kFootProbe[] = {{0, 0},     {0, 0},      {-170, 50}, {0, 0}, {-105, 135},
+                               {-170, 50}, {0, 0},      {-135, -160}, {-125, 0}};
 constexpr Vec2 kPolishProbe{-80, -120};
 constexpr Vec2 kNailArtProbe{-115, -190};
 constexpr int kNailArtColour = 6;
@@ -72,6 +75,12 @@ class SalonFixture : public ::testing::Test {
     return rt.runUntil([this] { return !view->touchLock; }, seconds);
   }
 
+  // The spa sub-level's nodes: limbs (hands or legs) 0..1, nails (or toes) 0..9, tools by table index.
+  const salon::SpaNodes& N() const { return spa->nodes(); }
+  eng::Sprite* Nail(int nail, uint8_t layer) const { return N().nailLayers.at(nail)[layer]; }
+  eng::Sprite* Limb(int limb, uint8_t layer) const { return N().limbLayers.at(limb)[layer]; }
+  eng::Sprite* Tool(int t) const { return N().tools.at(t); }
+
   // A layer-space offset as it shows on screen (the phone layout narrows the layer).
   Vec2 OnScreen(Vec2 offset) const { return view->convertToWorldSpace(offset) - view->convertToWorldSpace({0, 0}); }
 
@@ -100,7 +109,7 @@ class SalonFixture : public ::testing::Test {
   void PlayRubStep(int k, int eventsPerHold, int maxHolds) {
     for (int hold = 0; hold < maxHolds && !view->done[k]; ++hold) {
       ASSERT_TRUE(WaitUnlocked()) << "step " << k;
-      HoldAlongHint(kHandProbe[k], eventsPerHold);
+      HoldAlongHint(probes[k], eventsPerHold);
     }
     ASSERT_TRUE(view->done[k]) << "step " << k;
   }
@@ -131,7 +140,7 @@ class SalonFixture : public ::testing::Test {
       rt.tap(hint.worldPoints.at(0));
       rt.step();
     }
-    ASSERT_TRUE(rt.runUntil([this] { return view->done[8] && spa->nodes().colourList->isVisible(); }, 5));
+    ASSERT_TRUE(rt.runUntil([this] { return view->done[clippedFlag] && spa->nodes().colourList->isVisible(); }, 5));
     rt.advance(0.6);  // the list scrolls to its top
   }
 
@@ -156,7 +165,7 @@ class SalonFixture : public ::testing::Test {
   // Paints the chosen colour on every nail following the hints.
   void PaintAll() {
     Vec2 probe = view->selectedCategory == kNailArtColour ? kNailArtProbe : kPolishProbe;
-    for (int hold = 0; hold < 12 && !view->done[9]; ++hold) {
+    for (int hold = 0; hold < 12 && !view->done[paintFlag]; ++hold) {
       ASSERT_TRUE(WaitUnlocked());
       HoldAlongHint(probe, 11);
     }
@@ -164,9 +173,19 @@ class SalonFixture : public ::testing::Test {
     ASSERT_TRUE(rt.runUntil([this] { return spa->nodes().colourList->isEnabled(); }, 3));
   }
 
+  // The spa sub-level played: the probe offsets by step, the flags of the clipping and the painting.
+  void PlayFeet() {
+    probes = kFootProbe;
+    clippedFlag = 9;
+    paintFlag = 10;
+  }
+
   eng::HeadlessRuntime rt;
   SaloonView* view = nullptr;
   salon::SpaLevel* spa = nullptr;
+  const Vec2* probes = kHandProbe;
+  int clippedFlag = 8;
+  int paintFlag = 9;
   HintReport hint;
   int hintCount = 0;
   std::vector<std::string> missingAssets;  // every asset the scene asked for and did not get
