@@ -9,8 +9,8 @@
 // where it was picked up (Home::SavedPosition).
 //
 // The scene type S names its state as the frames do: `probe`, `tool[k]`, `done[k]`, `held[k]`,
-// `touchLock`, `returning`, `scheduleAllTouchSet(seconds)` and `AllTouchSet()`; with Home::Slot
-// also `panel` and `slot[k]` (slot k is tool k's icon, a child of the panel), with
+// `touchLock`, `returning`, `rubMeter`, `scheduleAllTouchSet(seconds)` and `AllTouchSet()`; with
+// Home::Slot also `panel` and `slot[k]` (slot k is tool k's icon, a child of the panel), with
 // Home::SavedPosition `savedPosition`.
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 #include "game/toolkit/hint_rows.h"
+#include "game/toolkit/rub_meter.h"
 #include "game/toolkit/tool_drag.h"
 
 namespace steps {
@@ -77,6 +78,20 @@ enum class Release : uint8_t {
   Stay,    // it stays where it was released
 };
 
+template <class S>
+struct DragRow;
+
+// A rubbing tool: every move whose probe meets the row's target is a hit. The first hit starts the
+// looped sound; each hit raises the scene's rub meter by `perHit`; the hit that fills it sets the
+// done flag, stops the sound, parks the probe and runs the row's onHit (the step's end).
+template <class S>
+struct Rubbing {
+  const char* sound = nullptr;
+  float perHit = 1;
+  void (*started)(S&, const DragRow<S>&) = nullptr;  // with the sound: particles, a frame animation
+  void (*hit)(S&, const DragRow<S>&) = nullptr;      // each hit: the worked layer changes
+};
+
 // A step whose tool is picked, dragged and tested against a target.
 template <class S>
 struct DragRow {
@@ -92,7 +107,9 @@ struct DragRow {
   // Met by the probe on a move: the done flag is set, the probe parked and onHit runs.
   Area<S> target{};
   void (*onHit)(S&, const DragRow&) = nullptr;
-  // Runs on every move in place of the target test (steps with several targets, rubbing).
+  // A rubbing tool (null: the first hit ends the step).
+  const Rubbing<S>* rub = nullptr;
+  // Runs on every move in place of the target test (steps with several targets).
   void (*onMove)(S&, const DragRow&) = nullptr;
   // Extra work of a put-back (a looped sound stopped, a shadow shown); may keep the tool in place.
   Release (*onRelease)(S&, const DragRow&) = nullptr;
@@ -142,7 +159,7 @@ class StepMachine {
     tooldrag::FollowFinger(s_.tool[r->tool], p, r->toolOffset, s_.probe, r->probeOffset);
     if (r->onMove) {
       r->onMove(s_, *r);
-    } else if (r->target.met(s_, s_.probe)) {
+    } else if (r->target.met(s_, s_.probe) && (!r->rub || rubbed(*r))) {
       s_.done[r->done] = 1;
       tooldrag::Park(s_.probe);
       if (r->onHit) r->onHit(s_, *r);
@@ -163,6 +180,7 @@ class StepMachine {
     if (!r) return;
     s_.held[r->held] = 0;
     tooldrag::Park(s_.probe);
+    if (r->rub) s_.rubMeter.stopSound();
     const Release release = r->onRelease ? r->onRelease(s_, *r) : Release::GoHome;
     if (release == Release::GoHome) sendHome(r->tool, {r->restImage, 255});
     if (r->readyAfterRelease > 0) {
@@ -229,6 +247,15 @@ class StepMachine {
   }
 
  private:
+  // One hit of a rubbing tool; true when it filled the meter (the sound is then stopped).
+  bool rubbed(const DragRow<S>& r) {
+    const RubMeter::Stroke stroke = s_.rubMeter.rub(r.rub->sound, r.rub->perHit);
+    if (stroke.soundStarted && r.rub->started) r.rub->started(s_, r);
+    if (r.rub->hit) r.rub->hit(s_, r);
+    if (stroke.full) s_.rubMeter.stopSound();
+    return stroke.full;
+  }
+
   bool open(int step) const { return !s_.done[step] && earlierStepsDone(step); }
 
   bool pick(eng::Vec2 p) {

@@ -111,6 +111,8 @@ class MedicalView : public eng::Layer {
   eng::Sprite* dimmer = nullptr;
   eng::Sprite* popup = nullptr;
   eng::ProgressTimer* progressBar = nullptr;
+  // The rubbing tools' meter: the progress bar and the looped tool sound.
+  RubMeter rubMeter{progressBar, loopSound};
 
  private:
   void buildBackdrop();

@@ -108,6 +108,9 @@ class ActivityView : public eng::Layer, public LumaDexRewardListener {
   uint8_t returning = 0;
   // The working tool's looped sound.
   LoopedSound loopSound;
+  eng::ProgressTimer* progressBar = nullptr;  // a rubbing stage's bar
+  // The rubbing tools' meter: the progress bar and the looped tool sound.
+  RubMeter rubMeter{progressBar, loopSound};
   eng::Sprite* tool[outdoor::kFlags + 1] = {};
   // The pop-up of the locked items; its pending item is the chosen (category, item).
   rewardlock::RewardLock rewardLock;

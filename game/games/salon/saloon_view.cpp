@@ -232,20 +232,6 @@ void SaloonView::onUserEarnedReward() { lock.onUserEarnedReward(); }
 
 // ---- services for the sub-levels ----
 
-void SaloonView::BarEnter(float delay) {
-  if (!progressBar) return;
-  Gen.ObjEntryEffect(progressBar, {512, 700}, 3, 0.5f, delay, true);
-  progressBar->setPercentage(0);
-}
-
-void SaloonView::BarAdd(float percent) {
-  if (progressBar) progressBar->setPercentage(progressBar->percentage() + percent);
-}
-
-void SaloonView::BarLeave() {
-  if (progressBar) Gen.ObjExitEffect(progressBar, 3, 0.5f, 0.5f, true);
-}
-
 void SaloonView::ReturnToSlot(eng::Node* tool, eng::Node* slot, bool slotReadyAgain, std::function<void()> then) {
   tooldrag::SendHome(tool, {SlotHome(tool, slot), true, false, [tool, then = std::move(then)] {
                               tooldrag::Park(tool);

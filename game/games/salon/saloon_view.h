@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/ui/button.h"
 #include "game/shell/host_bridge.h"
+#include "game/toolkit/rub_meter.h"
 #include "game/shell/looped_sound.h"
 #include "game/shell/reward_lock.h"
 #include "game/shell/sublevel_registry.h"
@@ -68,10 +69,8 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   void onUserEarnedReward() override;
 
   // ---- services for the sub-levels ----
-  // The progress bar of a rubbing step.
-  void BarEnter(float delay);
-  void BarAdd(float percent);
-  void BarLeave();
+  // Where the progress bar of a rubbing step stands while it is in play.
+  static constexpr eng::Vec2 kBarPlace{512, 700};
   // A tool flies onto its slot in 0.5 s and is parked; the slot is ready again
   // 0.5 s later when `slotReadyAgain` is set. `then` runs when the tool is parked.
   static eng::Vec2 SlotHome(const eng::Node* tool, const eng::Node* slot);
@@ -107,6 +106,8 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   eng::Sprite* nextButton = nullptr;
   eng::Sprite* doneButton = nullptr;
   eng::ProgressTimer* progressBar = nullptr;
+  // The rubbing tools' meter: the progress bar and the looped tool sound.
+  RubMeter rubMeter{progressBar, loopSound};
   eng::Sprite* dimmer = nullptr;
   eng::Sprite* girl = nullptr;
   // The unlock pop-up of the reward-locked colours (built in every sub-level, opened in the face one).

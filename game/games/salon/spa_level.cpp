@@ -143,7 +143,7 @@ void SpaLevel::Open() {
   n_.popup->runAction(eng::act::seq(eng::act::delay(0.5), eng::act::call([] { PlayEffect("ZoomIn2.mp3"); }),
                                     eng::act::backOut(eng::act::scaleTo(0.5, 1))));
   view_.ScheduleAllTouchSet(1.5f);
-  view_.BarEnter(1.0f);
+  view_.rubMeter.enter(SaloonView::kBarPlace, 1.0f);
 }
 
 bool SpaLevel::PickFromSlot(const SpaStep& step, eng::Vec2 p) {
@@ -201,8 +201,7 @@ void SpaLevel::Rub(const SpaStep& step) {
     if (!tooldrag::BoxesMeet(view_.probe, Target(step, i)) || !Workable(step, i)) continue;
     if (!changed) {
       changed = true;
-      view_.BarAdd(1);
-      if (view_.loopSound.start(step.sound)) StartToolFx(step);
+      if (view_.rubMeter.rub(step.sound).soundStarted) StartToolFx(step);
     }
     if (WorkTarget(step, i)) FinishTarget(step, i);
   }
@@ -253,8 +252,8 @@ void SpaLevel::StopToolFx(const SpaStep& step) {
 void SpaLevel::EndStep(const SpaStep& step) {
   view_.stepCounter = step.counterAfter;
   view_.done[step.k] = true;
-  view_.loopSound.stop();
-  view_.BarLeave();
+  view_.rubMeter.stopSound();
+  view_.rubMeter.leave();
   StopToolFx(step);
   if (step.reshowAtEnd)
     for (auto& layers : n_.limbLayers) {
@@ -290,7 +289,7 @@ void SpaLevel::RunFollowUp(const FollowUp& f) {
   ShrinkSlots(n_, f.shrinkSlots);
   GrowSlots(n_, f.growSlots);
   view_.ScheduleAllTouchSet(f.touchDelay);
-  if (f.barDelay >= 0) view_.BarEnter(f.barDelay);
+  if (f.barDelay >= 0) view_.rubMeter.enter(SaloonView::kBarPlace, f.barDelay);
   eng::Sprite* pad = c_.padTool >= 0 ? n_.tools[c_.padTool] : nullptr;
   if (f.pad == PadMove::Enter) Gen.ObjEntryEffect(pad, c_.padAt, 3, 0.5f, 0.5f, true);
   if (f.pad == PadMove::Leave) Gen.ObjExitEffect(pad, 3, 0.5f, 0.5f, true);
@@ -309,7 +308,7 @@ void SpaLevel::Pour(const SpaStep& step) {
     PlayEffect("TQD_200621_DropSnd.mp3");
     if (n_.padWet) n_.padWet->runAction(eng::act::seq(eng::act::delay(1.0), eng::act::fadeIn(0.5)));
     view_.ScheduleAllTouchSet(2.5f);
-    view_.BarEnter(2.0f);
+    view_.rubMeter.enter(SaloonView::kBarPlace, 2.0f);
   };
   bottle->stopAllActions();
   bottle->runAction(eng::act::seq(
@@ -403,7 +402,7 @@ void SpaLevel::ChooseColour(int colour) {
   Gen.ObjEntryEffect(tool, c_.restAt, 3, 0.5f, 0, true);
   n_.colourList->setEnabled(false);
   view_.ScheduleAllTouchSet(0.5f);
-  view_.BarEnter(0);
+  view_.rubMeter.enter(SaloonView::kBarPlace, 0);
   for (int nail = 0; nail < kNails; ++nail) {
     eng::Sprite* paint = n_.nailLayers[nail][kPaint];
     paint->setOpacity(0);
@@ -462,7 +461,7 @@ void SpaLevel::MoveBack() {
   if (!step) return;
   view_.held[step->k] = false;
   view_.ScheduleAllTouchSet(0.5f);
-  if (step->sound) view_.loopSound.stop();
+  if (step->sound) view_.rubMeter.stopSound();
   StopToolFx(*step);
   eng::Sprite* tool = ToolOf(*step);
   tool->stopAllActions();
