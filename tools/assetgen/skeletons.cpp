@@ -33,41 +33,52 @@ struct Part {
   const char* bone;
   float x, y, w, h;  // attachment centre in skeleton space
   const char* shape;
-  int colourRole;  // 0 skin, 1 clothes, 2 hair, 3 fixed white, 4 dark
+  int colourRole;  // 0 skin, 1 clothes, 2 hair, 3 iris, 4 dark, 5 lips
   bool setup;      // shown in the setup pose
 };
+// Limbs and the neck reach past their pivots with round caps centred on them, and the head overlaps
+// the neck, so turning a bone never opens a gap. The eye slots are the irises: the whites are part of
+// the head and leave them room to look about (the eye bone moves 12 either way).
 const Part kBody[] = {
-    {"hair_back", "head", 0, 570, 300, 320, "hairback", 2, true},
-    {"leg_l", "leg_l", -45, 85, 56, 180, "limb", 0, true},
-    {"leg_r", "leg_r", 45, 85, 56, 180, "limb", 0, true},
+    {"hair_back", "head", 0, 562, 300, 300, "fig-hairback", 2, true},
+    {"leg_l", "leg_l", -45, 99, 56, 178, "fig-limb", 0, true},
+    {"leg_r", "leg_r", 45, 99, 56, 178, "fig-limb", 0, true},
     {"shoe_l", "leg_l", -45, 22, 80, 44, "shoe", 4, true},
     {"shoe_r", "leg_r", 45, 22, 80, 44, "shoe", 4, true},
-    {"arm_l", "arm_l", -108, 292, 46, 200, "limb", 0, true},
-    {"arm_r", "arm_r", 108, 292, 46, 200, "limb", 0, true},
+    {"arm_l", "arm_l", -110, 301, 46, 224, "fig-limb", 0, true},
+    {"arm_r", "arm_r", 110, 301, 46, 224, "fig-limb", 0, true},
     {"body", "torso", 0, 275, 200, 250, "top:0", 1, true},
-    {"neck", "torso", 0, 420, 50, 50, "limb", 0, true},
-    {"head", "head", 0, 575, 250, 250, "head", 0, true},
-    {"eye_l", "eyes", -48, 595, 46, 34, "eye", 3, true},
-    {"eye_r", "eyes", 48, 595, 46, 34, "eye", 3, true},
-    {"blink", "eyes", 0, 598, 150, 30, "lids", 4, false},
-    {"mouth", "mouth", 0, 535, 60, 28, "lips", 5, true},
-    {"brows", "eyes", 0, 632, 150, 24, "brows", 4, true},
-    {"hair_front", "head", 0, 668, 270, 110, "fringe", 2, true},
+    {"neck", "torso", 0, 430, 56, 80, "fig-limb", 0, true},
+    {"head", "head", 0, 575, 250, 250, "fig-head", 0, true},
+    {"eye_l", "eyes", -48, 592, 30, 30, "fig-iris", 3, true},
+    {"eye_r", "eyes", 48, 592, 30, 30, "fig-iris", 3, true},
+    {"blink", "eyes", 0, 592, 160, 60, "fig-blink", 0, false},
+    {"mouth", "mouth", 0, 535, 60, 30, "fig-mouth", 5, true},
+    {"hair_front", "head", 0, 674, 270, 72, "fig-fringe", 2, true},
+    {"brows", "eyes", 0, 630, 150, 22, "fig-brows", 2, true},
 };
 
 struct Look {
   const char* style;
   const char* skin;
   const char* hair;
-  float scale;  // the boys are smaller: on the dance stage they stand higher up at scale 0.7
+  const char* iris;
+  float scale;     // the boys are smaller: on the dance stage they stand higher up at scale 0.7
+  float headRise;  // the head bone above the torso: the dress-up girl's head sits lower, so that a
+                   // cap stays on screen where the main screen shows her
 };
-const Look kLooks[] = {{"girl", "f2c8a8", "7a3a1a", 1.0f}, {"boy", "e8b890", "2a1a10", 0.78f}, {"dancer", "f2c8a8", "d0a030", 1.0f}};
+const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", 1.0f, 260},
+                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", 1.0f, 236},
+                       {"boy", "f0c09a", "3a2618", "4a3020", 0.78f, 260},
+                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", 1.0f, 260}};
 
 const Look& lookFor(const std::string& style) {
   for (const auto& l : kLooks)
     if (style == l.style) return l;
   return kLooks[0];
 }
+
+bool onHead(const std::string& bone) { return bone == "head" || bone == "eyes" || bone == "mouth"; }
 
 struct Motion {
   const char* name;
@@ -168,12 +179,14 @@ struct World {
   std::map<std::string, float> x, y;
 };
 
-World boneWorld(float scale) {
+float boneY(const Bone& b, const Look& look) { return std::string(b.name) == "head" ? look.headRise : b.y; }
+
+World boneWorld(const Look& look) {
   World w;
   for (const Bone& b : kBones) {
     float px = b.parent ? w.x[b.parent] : 0, py = b.parent ? w.y[b.parent] : 0;
-    w.x[b.name] = px + b.x * scale;
-    w.y[b.name] = py + b.y * scale;
+    w.x[b.name] = px + b.x * look.scale;
+    w.y[b.name] = py + boneY(b, look) * look.scale;
   }
   return w;
 }
@@ -222,7 +235,7 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   std::string figure = e.name.substr(0, e.name.rfind('.'));
   const Look& look = lookFor(e.shape);
   const float k = look.scale;
-  const World world = boneWorld(k);
+  const World world = boneWorld(look);
   std::string clothes = e.colour == "-" ? "e06090" : e.colour;
 
   // Slots in draw order: the body, with each figure slot right after the body part on its bone.
@@ -233,13 +246,14 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
     bool setup;
   };
   std::vector<SlotOut> slots;
-  const char* roles[] = {look.skin, clothes.c_str(), look.hair, "ffffff", "302020", "e05070"};
+  const char* roles[] = {look.skin, clothes.c_str(), look.hair, look.iris, "302020", "f0708a"};
+  const bool boy = std::string(look.style) == "boy";
   for (const Part& p : kBody) {
     std::string shape = p.shape;
-    // Boys wear short hair: a spiky fringe and no long hair at the back.
-    if (std::string(look.style) == "boy" && shape == "fringe") shape = "fringe:1";
-    if (std::string(look.style) == "boy" && shape == "hairback") shape = "hairback:1";
-    slots.push_back({p.slot, p.bone, p.x * k, p.y * k, {p.slot, shape, roles[p.colourRole], int(p.w * k), int(p.h * k)}, p.setup});
+    // Boys wear short hair and no lashes.
+    if (boy && (shape == "fig-fringe" || shape == "fig-hairback" || shape == "fig-head")) shape += ":1";
+    float y = p.y + (onHead(p.bone) ? look.headRise - 260 : 0);
+    slots.push_back({p.slot, p.bone, p.x * k, y * k, {p.slot, shape, roles[p.colourRole], int(p.w * k), int(p.h * k)}, p.setup});
   }
   for (const SkeletonSlot& s : table.slots) {
     if (s.figure != figure) continue;
@@ -270,7 +284,7 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
     Json j = {{"name", b.name}};
     if (b.parent) j["parent"] = b.parent;
     if (b.x != 0) j["x"] = b.x * k;
-    if (b.y != 0) j["y"] = b.y * k;
+    if (boneY(b, look) != 0) j["y"] = boneY(b, look) * k;
     bones.push_back(j);
   }
   Json jslots = Json::array(), attachments = Json::object();
