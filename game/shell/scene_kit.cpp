@@ -56,8 +56,8 @@ void ApplyPhoneLayout(eng::Layer* layer) {
 
 void StartBannerRetry(eng::Layer* layer) {
   AppShell::GetBannerHeight(layer);
-  layer->runAction(eng::act::repeatForever(
-      eng::act::seq(eng::act::delay(1.0), eng::act::call([layer] { AppShell::GetBannerHeight(layer); }))));
+  // A timer, not an action: the cheer voice of PlayCompPar speaks only on a parent that runs none.
+  layer->schedule([layer](float) { AppShell::GetBannerHeight(layer); }, "GetBannerHeight", 1.0);
   layer->setTag(kMiniGameLayerTag);
 }
 

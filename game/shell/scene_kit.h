@@ -57,8 +57,8 @@ void ApplyPhoneLayout(eng::Layer* layer);
 
 // The layer's tag in the mini-games.
 constexpr int kMiniGameLayerTag = 1000;
-// GetBannerHeight once, then forever: wait 1 s, GetBannerHeight (a late banner is picked up);
-// the layer's tag becomes 1000.
+// GetBannerHeight once, then a timer calls it every second (a late banner is picked up); the
+// layer's tag becomes 1000. The layer itself runs no action, so PlayCompPar's voice can speak on it.
 void StartBannerRetry(eng::Layer* layer);
 
 // Listeners and phone layout: steps 3 to 6 of every build step (after the scene's host calls).

@@ -228,6 +228,28 @@ TEST_F(SceneKit, MiniGameHeadHidesTheIconAdFirstThenRetriesTheBannerEverySecond)
   EXPECT_EQ(host_.count("bannerHeight"), 4u);
 }
 
+TEST_F(SceneKit, TheBannerRetryLeavesTheMiniGameLayerIdleSoTheCheerVoiceSpeaks) {
+  eng::Director::get().runWithScene(scenekit::CreateScene<PlainMiniGame<scenekit::RewardListener::Clear>>());
+  eng::Layer* layer = dynamic_cast<eng::Layer*>(eng::Director::get().runningScene()->children().front().get());
+  ASSERT_NE(layer, nullptr);
+  runtime_.advance(1.5);  // a retry has run
+  EXPECT_EQ(layer->numberOfRunningActions(), 0);
+
+  auto voices = [this] {
+    int n = 0;
+    for (const std::string& f : played()) n += f.rfind("vac_snd_", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  Gen.PlayCompPar(layer, {512, 384}, true);
+  EXPECT_EQ(voices(), 1);
+  runtime_.advance(2.0);
+  Gen.PlayCompPar(layer, {512, 384}, true);  // within 3 s of the last voice: burst only
+  EXPECT_EQ(voices(), 1);
+  runtime_.advance(1.5);
+  Gen.PlayCompPar(layer, {512, 384}, true);
+  EXPECT_EQ(voices(), 2);
+}
+
 TEST_F(SceneKit, AKeptListenerStaysAndTheBackKeyPushesThePopup) {
   IdleListener idle;
   LumaDexRewardListener* keep = &idle;
