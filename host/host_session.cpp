@@ -41,6 +41,8 @@ bool checkAssetFolder(const std::string& folder, std::string* error) {
 std::unique_ptr<HostSession> HostSession::open(const HostOptions& o, std::string* error) {
   const std::string assets = assetFolder(o);
   eng::Files::setAssetRoot(assets);
+  // A resized window, or a landscape scene in a portrait one, keeps the picture's proportions.
+  eng::Director::get().view().setKeepAspect(true);
   eng::Settings::get().open(o.dataDir.empty() ? eng::Settings::defaultFolder() : o.dataDir);
   if (o.seed) eng::seedRandom(*o.seed);
 
@@ -70,6 +72,7 @@ HostSession::~HostSession() {
     module_->entries().installHostCalls(nullptr);
   }
   eng::Application::setUrlOpener(nullptr);
+  eng::Director::get().view().setKeepAspect(false);
   gAds = nullptr;
 }
 

@@ -20,6 +20,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     // The first scene starts at once.
     Scene* raw = scene.get();
     stack_.push_back(std::move(scene));
+    showDesignOf(raw);
     raw->onEnter();
     notify("run", raw);
     return;
@@ -48,6 +49,7 @@ void Director::applyPendingScene() {
   }
   Scene* raw = pending_.get();
   stack_.push_back(std::move(pending_));
+  showDesignOf(raw);
   raw->onEnter();
   notify("replace", raw);
 }
@@ -57,6 +59,7 @@ void Director::pushScene(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
   if (!stack_.empty()) stack_.back()->onExit();
   stack_.push_back(std::move(scene));
+  showDesignOf(raw);
   raw->onEnter();
   notify("push", raw);
 }
@@ -71,11 +74,14 @@ void Director::popScene() {
   top->onExit();
   top->cleanup();
   deferDestroy(std::move(top));
+  showDesignOf(stack_.back().get());
   stack_.back()->onEnter();
   notify("pop", stack_.back().get());
 }
 
 void Director::end() { ended_ = true; }
+
+void Director::showDesignOf(const Scene* scene) { view_.setSceneDesign(scene ? scene->ownDesign() : std::nullopt); }
 
 void Director::purgeCachedData() {
   for (auto& h : purgeHooks_) h();
@@ -144,6 +150,7 @@ void Director::reset() {
     queue_.clear();
   }
   sceneObserver_ = nullptr;
+  view_.setSceneDesign(std::nullopt);
   fadeTotal_ = fadeLeft_ = 0;
   time_ = 0;
   frames_ = 0;

@@ -81,6 +81,8 @@ class Director {
  private:
   Director();
   void applyPendingScene();
+  // The view shows the design of the scene that now runs.
+  void showDesignOf(const Scene* scene);
   void drainMainThreadQueue();
   void notify(const char* op, Scene* s) {
     if (sceneObserver_) sceneObserver_(op, s);

@@ -11,6 +11,7 @@ HeadlessRuntime::HeadlessRuntime(Size framePixels) {
   d.reset();
   d.view().setFrameSize(framePixels);
   d.view().clearDesignResolution();
+  d.view().setKeepAspect(false);
 }
 
 HeadlessRuntime::~HeadlessRuntime() { Director::get().reset(); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,6 +241,13 @@ class Scene : public Node {
   std::string className() const override { return "Scene"; }
   // The class of the scene's first child (its layer), or "Scene" when it has none.
   std::string layerClassName() const;
+  // A design size of its own that the view shows while this scene runs (View::setSceneDesign);
+  // none: the base design.
+  void setOwnDesign(std::optional<Size> design) { ownDesign_ = design; }
+  const std::optional<Size>& ownDesign() const { return ownDesign_; }
+
+ private:
+  std::optional<Size> ownDesign_;
 };
 
 }  // namespace eng

@@ -37,7 +37,17 @@ void InstallListeners(eng::Layer* layer, const Handlers& h) {
   events.setEnabled(true);
 }
 
-bool IsLandscape() { return WinSize.width > WinSize.height; }
+std::optional<eng::Size> OwnDesignFor(bool portraitLayout) {
+  const eng::View& view = eng::Director::get().view();
+  const eng::Size base = view.baseDesignSize();
+  if (portraitLayout || !view.keepsAspect() || base.width >= base.height) return std::nullopt;
+  return eng::Size(base.height, base.width);
+}
+
+bool IsLandscape() {
+  if (const auto& own = eng::Director::get().view().sceneDesign()) return own->width > own->height;
+  return WinSize.width > WinSize.height;
+}
 
 void ApplyPhoneLayout(eng::Layer* layer) {
   const eng::Size visible = eng::Director::get().visibleSize();

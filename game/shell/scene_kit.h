@@ -4,6 +4,7 @@
 // bounce, the corner, level and next buttons, the touch lock and the completion sequence.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/action.h"
@@ -19,13 +20,28 @@ class Sprite;
 namespace scenekit {
 
 // ---- scene factory ----
+// Whether a layer class has places for a portrait screen (a static constexpr member
+// kPortraitLayout that is true).
+template <class L>
+constexpr bool kLaysOutInPortrait = requires { requires L::kPortraitLayout; };
+
+// The design a new scene is shown on: none (the base design), except for a scene without
+// portrait places on a portrait screen whose host keeps the picture's proportions: it gets the
+// landscape design, which the view fits into the window with bands, so nothing is cut.
+std::optional<eng::Size> OwnDesignFor(bool portraitLayout);
+
 // An empty scene with a freshly built layer as its only child; a layer whose build step fails is
-// dropped and the scene stays empty.
+// dropped and the scene stays empty. The layer is built on the design its scene will show.
 template <class L>
 std::unique_ptr<eng::Scene> CreateScene() {
   auto scene = eng::Scene::create();
+  scene->setOwnDesign(OwnDesignFor(kLaysOutInPortrait<L>));
+  eng::View& view = eng::Director::get().view();
+  const std::optional<eng::Size> shown = view.sceneDesign();
+  view.setSceneDesign(scene->ownDesign());
   auto layer = std::make_unique<L>();
   if (layer->init()) scene->addChild(std::move(layer));
+  view.setSceneDesign(shown);  // the running scene keeps its own until the switch
   return scene;
 }
 
@@ -49,7 +65,8 @@ Handlers HandlersOf(S* s) {
 // layer; the event dispatcher is enabled.
 void InstallListeners(eng::Layer* layer, const Handlers& handlers);
 
-// Landscape when WinSize is wider than high.
+// Landscape when WinSize is wider than high; a scene on a design of its own (OwnDesignFor) lays
+// out by that design.
 bool IsLandscape();
 // Sets ToolPosI5 and BtnPosI5 (120 on the phone layout, else 0) and, on the phone layout, scales
 // the layer by 0.8 along the visible area's longer axis (horizontally when wider than high).

@@ -147,12 +147,14 @@ TEST_F(DriverTest, HostCommandsReachTheGameAndEntryPointsAreTraced) {
   EXPECT_TRUE(iconAsked);
 }
 
-TEST_F(DriverTest, PortraitRunsOnThePortraitDesign) {
+// The main screen has landscape places only: a portrait window shows it on the landscape
+// design, whole, with bands above and below.
+TEST_F(DriverTest, PortraitFitsALandscapeOnlySceneWhole) {
   const drivertest::PlayRun r = play("host interstitial on\nuntil scene MainScreen timeout 20\ndump\n", "--portrait");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto dumps = r.events("dump");
   ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_EQ(dumps[0]["nodes"][0]["children"][0]["box"], (nlohmann::json{0.0, 0.0, 768.0, 1024.0}));
+  EXPECT_EQ(dumps[0]["nodes"][0]["children"][0]["box"], (nlohmann::json{0.0, 0.0, 1024.0, 768.0}));
 }
 
 }  // namespace
