@@ -126,10 +126,11 @@ std::vector<Element> makeMiddle() {
   t.push_back(atWall("TQD_200621_V6Speaker3.png"));  // 0: the stage frame
   t.push_back(with(centred("TQD_200621_V6Speaker3Fram1.png", 0), Motion::Frames, 0, 0, kStageFrameFrames));
   t.push_back(centred("TQD_200621_V6Speaker3F.png", 0));
-  t.push_back(plain("TQD_200621_V6Speaker3Hndl2.png", 1098, 426));
-  t.push_back(mirrored(plain("TQD_200621_V6Speaker3Hndl2.png", 203, 425)));
-  t.push_back(plain("TQD_200621_V6Speaker3Hndl1.png", 1100, 425));
-  t.push_back(mirrored(plain("TQD_200621_V6Speaker3Hndl1.png", 203, 426)));
+  // The handles are placed in the frame's own space, one pair at either side of the stage.
+  t.push_back(plain("TQD_200621_V6Speaker3Hndl2.png", 1098, 426, 0));
+  t.push_back(mirrored(plain("TQD_200621_V6Speaker3Hndl2.png", 203, 425, 0)));
+  t.push_back(plain("TQD_200621_V6Speaker3Hndl1.png", 1100, 425, 0));
+  t.push_back(mirrored(plain("TQD_200621_V6Speaker3Hndl1.png", 203, 426, 0)));
   t.push_back(plain("TQD_200621_V6Floor.png", 507, 294));
   const int floor = static_cast<int>(t.size()) - 1;
   t.push_back(with(centred("TQD_200621_V6FloorAn28.png", floor), Motion::Frames, 0, 0, kFloorAnFrames));

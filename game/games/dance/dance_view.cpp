@@ -99,10 +99,9 @@ bool DanceView::onTouchBegan(Touch* t) {
 
 void DanceView::pressPose(int pose) {
   AudioEngine::stopAll();
-  scheduleOnce([this](float) {
-    nextButton->stopAllActions();
-    scenekit::ShowNextButton(nextButton);
-  }, "ShowNextButton", 2.0);
+  // The next button comes 2 s after the first pose; later poses neither delay nor repeat it.
+  if (nextButton->position() == kParkPosition && !isScheduled("ShowNextButton"))
+    scheduleOnce([this](float) { scenekit::ShowNextButton(nextButton); }, "ShowNextButton", 2.0);
   danceMusicId = AudioEngine::play(FormatName("TQD_200621_DanceSnd%i.mp3", pose), true, MusicVolume());
   poseButton[pose]->runAction(act::seq(act::scaleTo(0.1, 0.9f), act::scaleTo(0.15, 1.0f)));
   girl->stopAllActions();

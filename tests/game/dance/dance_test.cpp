@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -154,6 +156,47 @@ TEST_F(DanceTest, NextButtonWithSoundOffRestartsTheMusicSilently) {
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(musicID, play->id);
   EXPECT_FLOAT_EQ(play->volume, 0.0f);
+}
+
+TEST_F(DanceTest, NextButtonComesTwoSecondsAfterTheFirstPoseAndLaterPosesDoNotDelayIt) {
+  press(1);
+  rt.advance(1.5);
+  press(2);  // the lock of the first press is long open
+  ASSERT_EQ(view->poseButton[2]->opacity(), 150);
+  rt.advance(0.4);
+  EXPECT_GT(view->nextButton->positionX(), 10000);
+  rt.advance(0.2);  // 2.1 s after the first press
+  EXPECT_EQ(view->nextButton->position(), Vec2(960, 700));
+  EXPECT_EQ(view->nextButton->opacity(), 255);
+  // A pose after it has come leaves it where it is, pulsing.
+  rt.advance(1.0);
+  press(3);
+  rt.advance(2.5);
+  EXPECT_EQ(view->nextButton->position(), Vec2(960, 700));
+  EXPECT_EQ(view->nextButton->numberOfRunningActions(), 1);
+}
+
+TEST_F(DanceTest, TheStageFramesHandlesStandOnScreenAtBothSides) {
+  Node* frame = nullptr;
+  std::vector<Node*> handles;
+  std::function<void(Node*)> walk = [&](Node* n) {
+    if (n->imageFile() == "TQD_200621_V6Speaker3.png") frame = n;
+    if (n->imageFile().rfind("TQD_200621_V6Speaker3Hndl", 0) == 0) handles.push_back(n);
+    for (const auto& c : n->children()) walk(c.get());
+  };
+  walk(view);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(handles.size(), 4u);
+  int left = 0, right = 0;
+  for (Node* h : handles) {
+    EXPECT_EQ(h->parent(), frame) << h->imageFile();
+    const Rect box = h->worldBoundingBox();
+    EXPECT_GE(box.minX(), 0) << h->imageFile();
+    EXPECT_LE(box.maxX(), 1024) << h->imageFile();
+    (box.midX() < 512 ? left : right) += 1;
+  }
+  EXPECT_EQ(left, 2);
+  EXPECT_EQ(right, 2);
 }
 
 TEST(DanceWipe, PatternsFollowTheirStepsOverACycle) {
