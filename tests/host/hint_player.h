@@ -4,6 +4,7 @@
 // plus an offset) along a hint and rub where it arrives, the next button when it shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ class HintPlayer {
   const std::map<int, SeenHint>& hints() const { return hints_; }
   const std::string& failure() const { return failure_; }
   size_t hintsShown() const { return shown_; }
+  // Runs after every move of a stroke, with the finger where it moved to.
+  std::function<void(Point finger)> afterMove;
 
   bool line(const std::string& text) {
     std::string why;
@@ -71,14 +74,19 @@ class HintPlayer {
       const Point to{target.x - offset.x, target.y - offset.y};
       for (int f = 1; f <= framesPerLeg; ++f) {
         const float k = float(f) / float(framesPerLeg);
-        if (!wait(1.0 / 60) || !line("move " + at({finger.x + (to.x - finger.x) * k, finger.y + (to.y - finger.y) * k})))
-          return false;
+        if (!wait(1.0 / 60) || !move({finger.x + (to.x - finger.x) * k, finger.y + (to.y - finger.y) * k})) return false;
       }
       finger = to;
     }
     for (int i = 0; i < rubs; ++i)
-      if (!wait(1.0 / 60) || !line("move " + at({finger.x + (i % 2 ? 3.0f : -3.0f), finger.y}))) return false;
+      if (!wait(1.0 / 60) || !move({finger.x + (i % 2 ? 3.0f : -3.0f), finger.y})) return false;
     return wait(1.0 / 60) && line("up " + at(finger));
+  }
+
+  bool move(Point finger) {
+    if (!line("move " + at(finger))) return false;
+    if (afterMove) afterMove(finger);
+    return true;
   }
 
   // Does what the hint shows: a tap on its point, or its stroke carrying the probe at `offset`.

@@ -136,23 +136,18 @@ bool drawSvg(Canvas& c, const std::string& svg, float x, float y, float w, float
 }
 
 bool drawSvgFitted(Canvas& c, const std::string& svg, float x, float y, float w, float h, float angleDeg) {
-  // A square probe render finds the visible part; the picture is then drawn so that part fills
-  // the rectangle, keeping its aspect.
-  const int probe = 256;
-  Canvas p(probe, probe);
-  if (!drawSvg(p, svg, 0, 0, probe, probe)) return false;
+  // A probe render, turned as asked, finds the visible part; the picture is then drawn so that
+  // part fills the rectangle, keeping its aspect. The probe square leaves room for any turn.
+  const float probe = 256, side = probe * 0.7f;
+  Canvas p{int(probe), int(probe)};
+  if (!drawSvg(p, svg, (probe - side) / 2, (probe - side) / 2, side, side, angleDeg)) return false;
   Canvas::Bounds b = p.opaqueBounds(0.02f);
   if (b.x1 <= b.x0) return true;
-  float bw = float(b.x1 - b.x0), bh = float(b.y1 - b.y0);
-  float s = std::min(w / bw, h / bh);
-  float cx = x + w / 2, cy = y + h / 2;
-  // The probe square's offset so that the visible part's centre lands on the rectangle's centre,
-  // turned with the picture.
-  float ox = ((b.x0 + b.x1) / 2.0f - probe / 2.0f) * s, oy = ((b.y0 + b.y1) / 2.0f - probe / 2.0f) * s;
-  float a = angleDeg * kPi / 180;
-  float rx = ox * std::cos(a) - oy * std::sin(a), ry = ox * std::sin(a) + oy * std::cos(a);
-  float side = probe * s;
-  return drawSvg(c, svg, cx - rx - side / 2, cy - ry - side / 2, side, side, angleDeg);
+  float s = std::min(w / float(b.x1 - b.x0), h / float(b.y1 - b.y0));
+  // The probe square's centre, moved so that the visible part's centre lands on the rectangle's.
+  float cx = x + w / 2 + (probe / 2 - (b.x0 + b.x1) / 2.0f) * s;
+  float cy = y + h / 2 + (probe / 2 - (b.y0 + b.y1) / 2.0f) * s;
+  return drawSvg(c, svg, cx - side * s / 2, cy - side * s / 2, side * s, side * s, angleDeg);
 }
 
 std::string emojiSvg(const std::string& name) {

@@ -1,0 +1,514 @@
+// Objects, food, tools, clothes and decorations of the pack: pictures of the emoji set, or drawn in
+// its flat style where the set has none, composed, recoloured and cut into the layers and frames
+// the scenes need. A tool is drawn so that its working end (bristles, blade, nozzle, jaws, the
+// bucket's mouth, the brush's tip) lies where its scene carries the probe that decides what the
+// tool touches; the tool tips test in the host tests checks that on the scenes' own tables.
+//
+// Manifest shapes of this file ("painter:argument", the argument split at "/"):
+//   whole:EMOJI[/TURNS]        an emoji filling the image (hue turned by TURNS of the circle)
+//   rest:EMOJI[/TURNS]         the same with a soft shadow: an object's resting look
+//   cut:EMOJI/STAGE            a piece on the board after STAGE knife cuts: slices pulled apart
+//   bite:EMOJI/FRAME/FRAMES    food being eaten, bites taken from the right end
+//   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
+//   slice:RRGGBB               a round slice of citrus fruit seen from its cut side
+//   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "painters.h"
+#include "vector_art.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+std::vector<std::string> split(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == '/') {
+      out.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  return out;
+}
+
+float number(const std::vector<std::string>& p, size_t i, float otherwise) {
+  return i < p.size() && !p[i].empty() ? std::strtof(p[i].c_str(), nullptr) : otherwise;
+}
+
+// The flat palette of the hand-drawn pieces, taken from the emoji set's own colours.
+const Colour kSteel = Colour::hex("c3bdcc");
+const Colour kSteelDark = Colour::hex("8f8a99");
+const Colour kWood = Colour::hex("d3883e");
+const Colour kWoodDark = Colour::hex("a56953");
+const Colour kWhite = Colour::hex("f3eef8");
+const Colour kBlue = Colour::hex("00a6ed");
+const Colour kRed = Colour::hex("f8312f");
+const Colour kInk = Colour::hex("433b6b");
+
+std::string svgOf(const std::vector<std::string>& p) {
+  float turns = number(p, 1, 0);
+  return turns != 0 ? emojiHueTurned(p[0], turns) : emojiSvg(p[0]);
+}
+
+// Draws an SVG as a square of `size` px turned `deg` clockwise, so that the point at fraction
+// (fx, fy) of its square lands on (px, py).
+void placeSvg(Canvas& c, const std::string& svg, float size, float deg, float fx, float fy, float px, float py) {
+  float a = deg * kPi / 180, dx = (fx - 0.5f) * size, dy = (fy - 0.5f) * size;
+  float cx = px - (dx * std::cos(a) - dy * std::sin(a)), cy = py - (dx * std::sin(a) + dy * std::cos(a));
+  drawSvg(c, svg, cx - size / 2, cy - size / 2, size, size, deg);
+}
+
+// A soft shadow of the picture's own outline, offset down and to the right, under it.
+void dropShadow(Canvas& c, float dx, float dy, float strength) {
+  int w = c.width(), h = c.height();
+  std::vector<float> a(size_t(w) * h, 0), t(a.size(), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int sx = x - int(dx), sy = y - int(dy);
+      if (sx >= 0 && sy >= 0 && sx < w && sy < h) a[size_t(y) * w + x] = c.at(sx, sy).a;
+    }
+  const int r = 3;  // two box passes each way: a soft edge
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float s = 0;
+        for (int k = -r; k <= r; ++k) s += a[size_t(y) * w + std::clamp(x + k, 0, w - 1)];
+        t[size_t(y) * w + x] = s / (2 * r + 1);
+      }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float s = 0;
+        for (int k = -r; k <= r; ++k) s += t[size_t(std::clamp(y + k, 0, h - 1)) * w + x];
+        a[size_t(y) * w + x] = s / (2 * r + 1);
+      }
+  }
+  Canvas out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Kept off the image's border, so that corners stay clear.
+      float edge = (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? 0.0f : 1.0f;
+      out.set(x, y, Colour{0.2f, 0.15f, 0.3f, a[size_t(y) * w + x] * strength * edge});
+    }
+  out.draw(c, 0, 0);
+  c = out;
+}
+
+// The average colour of the opaque pixels: the flesh of a cut face is a lighter shade of it.
+Colour averageColour(const Canvas& c) {
+  Colour sum{0, 0, 0, 0};
+  for (int y = 0; y < c.height(); y += 2)
+    for (int x = 0; x < c.width(); x += 2) {
+      Colour p = c.at(x, y);
+      sum.r += p.r * p.a, sum.g += p.g * p.a, sum.b += p.b * p.a, sum.a += p.a;
+    }
+  if (sum.a <= 0) return {1, 1, 1, 1};
+  return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1};
+}
+
+// ---- food ----
+
+void pWhole(Art& a) {
+  auto p = split(a.param);
+  drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 4, a.H - 4);
+}
+
+void pRest(Art& a) {
+  auto p = split(a.param);
+  drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 9, a.H - 9);
+  dropShadow(a.c, 4, 5, 0.35f);
+}
+
+// Knife cuts fall at these fractions of the fruit's width, in order; none through the middle, so
+// the piece is always there where the hand holds it.
+constexpr float kCuts[] = {0.62f, 0.38f, 0.75f, 0.25f};
+
+void pCut(Art& a) {
+  auto p = split(a.param);
+  int stage = std::clamp(int(number(p, 1, 1)), 0, 4);
+  float gap = a.W * 0.045f;
+  float side = std::min(a.W - 4 * gap - 4, a.H - 4);
+  Canvas whole(int(a.W), int(a.H));
+  drawSvgFitted(whole, svgOf(p), (a.W - side) / 2, (a.H - side) / 2, side, side);
+  Canvas::Bounds b = whole.opaqueBounds();
+  std::vector<float> cuts(kCuts, kCuts + stage);
+  cuts.push_back(0);
+  cuts.push_back(1);
+  std::sort(cuts.begin(), cuts.end());
+  Colour flesh = averageColour(whole).lighter(0.55f);
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    float x0 = b.x0 + cuts[i] * (b.x1 - b.x0), x1 = b.x0 + cuts[i + 1] * (b.x1 - b.x0);
+    float mid = (cuts[i] + cuts[i + 1]) / 2;
+    // Slices move away from the middle, one gap per cut between them and the middle.
+    int away = 0;
+    for (int i = 0; i < stage; ++i) {
+      if (mid > 0.5f && kCuts[i] > 0.5f && kCuts[i] < mid) ++away;
+      if (mid < 0.5f && kCuts[i] < 0.5f && kCuts[i] > mid) --away;
+    }
+    Canvas strip = whole;
+    strip.clip(box((x0 + x1) / 2, a.H / 2, (x1 - x0) / 2, a.H));
+    // The cut faces show the flesh.
+    Canvas face(int(a.W), int(a.H));
+    for (float edge : {x0, x1})
+      if (edge > b.x0 + 1 && edge < b.x1 - 1) face.fill(box(edge, a.H / 2, a.W * 0.018f, a.H), flesh);
+    face.maskBy(strip);
+    strip.draw(face, 0, 0);
+    a.c.draw(strip, away * gap, 0);
+  }
+}
+
+void pBite(Art& a) {
+  auto p = split(a.param);
+  int frame = int(number(p, 1, 1)), frames = std::max(1, int(number(p, 2, 5)));
+  drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 4, a.H - 4);
+  if (frame <= 1) return;
+  Canvas::Bounds b = a.c.opaqueBounds();
+  float progress = float(frame - 1) / float(frames);
+  float edge = b.x1 - progress * (b.x1 - b.x0) * 0.92f;
+  float r = (b.y1 - b.y0) * 0.2f;
+  a.c.erase(box(edge + a.W, a.H / 2, a.W, a.H));
+  // A bitten edge: round bites along the cut.
+  for (int k = 0; k < 4; ++k) a.c.erase(circle(edge, b.y0 + (b.y1 - b.y0) * (0.12f + 0.26f * k), r));
+}
+
+void pPart(Art& a) {
+  // Cut from the whole picture drawn large, then fitted into the image.
+  auto p = split(a.param);
+  int which = int(number(p, 1, 1));
+  int side = int(std::max(a.W, a.H) * 2);
+  Canvas whole(side, side);
+  drawSvgFitted(whole, svgOf(p), 2, 2, float(side - 4), float(side - 4));
+  Canvas::Bounds b = whole.opaqueBounds();
+  Colour flesh = averageColour(whole).lighter(0.5f);
+  float mid = (b.x0 + b.x1) / 2.0f, wedge = (b.x1 - b.x0) * 0.15f;
+  float from = which == 2 ? mid : which == 3 ? mid - wedge : float(b.x0);
+  float to = which == 1 ? mid : which == 3 ? mid + wedge : float(b.x1);
+  whole.clip(box((from + to) / 2, side / 2.0f, (to - from) / 2, float(side)));
+  Canvas face(side, side);
+  for (float edge : {from, to})
+    if (edge > b.x0 + 1 && edge < b.x1 - 1) face.fill(box(edge, side / 2.0f, side * 0.025f, float(side)), flesh);
+  face.maskBy(whole);
+  whole.draw(face, 0, 0);
+  Canvas::Bounds h = whole.opaqueBounds();
+  float s = std::min((a.W - 4) / std::max(1, h.x1 - h.x0), (a.H - 4) / std::max(1, h.y1 - h.y0));
+  a.c.draw(whole, a.W / 2, a.H / 2, s, 0, (h.x0 + h.x1) / 2.0f, (h.y0 + h.y1) / 2.0f);
+}
+
+void pSlice(Art& a) {
+  Colour rind = a.param.size() >= 6 ? Colour::hex(a.param) : a.col;
+  Colour flesh = a.col.lighter(0.45f);
+  float cx = a.W / 2, cy = a.H / 2, r = std::min(a.W, a.H) / 2 - 3;
+  a.c.fill(circle(cx, cy, r), rind);
+  a.c.fill(circle(cx, cy, r * 0.86f), kWhite);
+  a.c.fill(circle(cx, cy, r * 0.8f), flesh);
+  for (int i = 0; i < 8; ++i) {
+    float ang = i * kPi / 4;
+    a.c.fill(capsule(cx, cy, cx + std::cos(ang) * r * 0.8f, cy + std::sin(ang) * r * 0.8f, r * 0.035f), kWhite);
+  }
+  a.c.fill(circle(cx, cy, r * 0.1f), kWhite);
+}
+
+// ---- tools, each drawn for where its scene works with it ----
+
+void shovel(Art& a, bool resting) {
+  // Lying flat, blade to the left (where the probe rides, 100 px left of the middle), grip right.
+  float y = a.H / 2;
+  Shape blade = unite(ellipse(a.W * 0.19f, y, a.W * 0.18f, a.H * 0.4f), box(a.W * 0.36f, y, a.W * 0.05f, a.H * 0.16f, 4));
+  a.c.fill(capsule(a.W * 0.38f, y, a.W * 0.86f, y, a.H * 0.075f), kWood);
+  a.c.fill(capsule(a.W * 0.9f, y - a.H * 0.24f, a.W * 0.9f, y + a.H * 0.24f, a.H * 0.09f), kWoodDark);
+  a.c.fill(capsule(a.W * 0.86f, y, a.W * 0.9f, y, a.H * 0.08f), kWoodDark);
+  a.c.fill(blade, kRed);
+  a.c.fill(intersect(blade, ellipse(a.W * 0.15f, y - a.H * 0.12f, a.W * 0.09f, a.H * 0.16f)), kRed.lighter(0.35f));
+  a.c.fill(capsule(a.W * 0.1f, y, a.W * 0.33f, y, a.H * 0.03f), kRed.darker(0.2f));
+  if (resting) dropShadow(a.c, 5, 6, 0.35f);
+}
+
+void bucket(Art& a, bool resting) {
+  // Turned on its side with the mouth to the left, where the probe rides 75 px left of the middle;
+  // the sand it carries shows at its mouth.
+  placeSvg(a.c, emojiSvg("bucket"), a.H * 1.05f, -78, 0.5f, 0.2f, a.W * 0.13f, a.H * 0.5f);
+  if (resting) dropShadow(a.c, 5, 6, 0.35f);
+}
+
+void knife(Art& a, bool resting) {
+  // Upright, blade up: the hand holds the handle at the bottom and the blade meets the fruit.
+  bool lying = a.W > a.H;
+  drawSvgFitted(a.c, emojiSvg("kitchen-knife"), 3, 3, a.W - (resting ? 10 : 6), a.H - (resting ? 10 : 6), lying ? -45 : -135);
+  if (resting) dropShadow(a.c, 4, 5, 0.35f);
+}
+
+void creamTube(Art& a) {
+  // A tube of cream with its nozzle at the top left, where the probe rides.
+  float ax = a.W * 0.25f, ay = a.H * 0.12f, bx = a.W * 0.72f, by = a.H * 0.9f;
+  float ang = std::atan2(by - ay, bx - ax) * 180 / kPi, len = std::hypot(bx - ax, by - ay);
+  float mx = (ax + bx) / 2 + (bx - ax) * 0.06f, my = (ay + by) / 2 + (by - ay) * 0.06f;
+  Shape body = box(mx, my, len * 0.42f, a.W * 0.26f, a.W * 0.08f, ang);
+  a.c.fill(body, kWhite);
+  a.c.fill(intersect(body, box(mx, my, len * 0.12f, a.W * 0.3f, 0, ang)), kBlue);
+  a.c.fill(box(bx, by, a.W * 0.08f, a.W * 0.3f, 2, ang), kSteelDark);  // crimped end
+  a.c.fill(capsule(ax + 2, ay + 4, ax + (bx - ax) * 0.12f, ay + (by - ay) * 0.12f, a.W * 0.14f), kBlue.darker(0.2f));
+  a.c.fill(circle(ax - 2, ay - 1, a.W * 0.1f), kBlue.darker(0.2f));
+}
+
+void soapBar(Art& a) {
+  // The soap rides 100 px above the middle of its image (the hand holds it below and to the
+  // right while it is turned); the rest of the image stays clear.
+  placeSvg(a.c, emojiSvg("soap"), a.W * 0.9f, 0, 0.5f, 0.45f, a.W * 0.46f, a.H / 2 - 95);
+}
+
+void shower(Art& a) {
+  // The spray face looks left, the probe's side; the handle runs off to the right.
+  placeSvg(a.c, emojiSvg("shower"), a.H * 1.08f, 45, 0.24f, 0.7f, a.W * 0.14f, a.H * 0.5f);
+}
+
+void towel(Art& a) {
+  Colour pink = Colour::hex("ff80b4");
+  Shape t = box(a.W / 2, a.H / 2, a.W * 0.44f, a.H * 0.38f, a.H * 0.1f, -6);
+  a.c.fill(t, pink);
+  for (float f : {0.22f, 0.78f}) a.c.fill(intersect(t, box(a.W * f, a.H / 2, a.W * 0.04f, a.H, 0, -6)), kWhite);
+  a.c.fill(intersect(t, box(a.W / 2, a.H * 0.86f, a.W, a.H * 0.1f, 0, -6)), pink.darker(0.15f));
+  dropShadow(a.c, 3, 4, 0.25f);
+}
+
+void nailBrush(Art& a) {
+  // Bristles at the bottom left, where the brush works; the two frames wiggle about them.
+  float wiggle = a.arg == 2 ? 6.0f : 0.0f;
+  placeSvg(a.c, emojiSvg("toothbrush"), a.H * 0.8f, -90 + wiggle, 0.36f, 0.22f, a.W * 0.18f, a.H * 0.88f);
+}
+
+void removerBottle(Art& a) {
+  // The pump's nozzle is the top middle of the image.
+  std::string svg = mapSvgColours(emojiSvg("lotion-bottle"), [](const Colour& c) { return c.hueTurned(0.72f); });
+  placeSvg(a.c, svg, a.W * 1.6f, 0, 0.5f, 0.1f, a.W * 0.5f, a.H * 0.09f);
+}
+
+void cottonPad(Art& a, bool wet) {
+  Colour pad = wet ? Colour::hex("cfe6ff") : Colour::hex("fbf8ff");
+  float r = std::min(a.W, a.H) / 2 - 4;
+  a.c.fill(ellipse(a.W / 2, a.H / 2 + 2, r * 1.02f, r * 0.94f), Colour::hex("d9cfe6"));
+  a.c.fill(ellipse(a.W / 2, a.H / 2, r, r * 0.92f), pad);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      a.c.fill(circle(a.W / 2 + (i - 1) * r * 0.5f, a.H / 2 + (j - 1) * r * 0.45f, r * 0.07f), pad.darker(0.08f));
+  if (wet) a.c.fill(ellipse(a.W * 0.4f, a.H * 0.38f, r * 0.35f, r * 0.2f), Colour{1, 1, 1, 0.7f});
+}
+
+void clipper(Art& a) {
+  // Jaws at the left (the probe rides 75 px left of the middle; set on a nail the clipper turns a
+  // quarter so the jaws point up at it); frame 2 is pressed shut.
+  bool shut = a.arg == 2;
+  float y = a.H * 0.5f, jaw = a.W * 0.19f;
+  a.c.fill(capsule(a.W * 0.07f, y + a.H * 0.1f, a.W * 0.9f, y + a.H * 0.16f, a.H * 0.13f), kSteelDark);
+  a.c.fill(capsule(a.W * 0.07f, y - a.H * 0.05f, a.W * 0.9f, y + a.H * 0.02f, a.H * 0.13f), kSteel);
+  a.c.fill(capsule(a.W * 0.12f, y - a.H * 0.08f, a.W * 0.8f, y - a.H * 0.05f, a.H * 0.03f), Colour{1, 1, 1, 0.5f});
+  if (!shut) a.c.erase(polygon({{0, y + a.H * 0.03f}, {jaw, y + a.H * 0.05f}, {0, y + a.H * 0.07f}}));
+  a.c.fill(circle(a.W * 0.9f, y + a.H * 0.06f, a.H * 0.1f), kSteelDark.darker(0.15f));
+  // The lever: raised when open, pressed down when shut.
+  float lift = shut ? 0.0f : a.H * 0.2f;
+  a.c.fill(capsule(a.W * 0.27f, y - a.H * 0.16f, a.W * 0.93f, y - a.H * 0.16f - lift, a.H * 0.07f), kInk.lighter(0.25f));
+  a.c.fill(circle(a.W * 0.27f, y - a.H * 0.12f, a.H * 0.07f), kInk);
+}
+
+void polishBrush(Art& a, bool art) {
+  // Cap on top, the painting tip at the bottom: held turned 30 degrees, the tip is where the
+  // probe rides below and left of the finger.
+  Colour paint = a.col;
+  float cx = a.W * 0.5f, tipY = a.H * (art ? 0.955f : 0.93f);
+  Shape cap = box(cx, a.H * 0.26f, a.W * 0.24f, a.H * 0.24f, a.W * 0.1f);
+  a.c.fill(cap, art ? Colour::hex("ffb02e") : kInk);
+  if (art)
+    for (int i = 0; i < 4; ++i) a.c.fill(intersect(cap, box(cx, a.H * (0.08f + 0.12f * i), a.W, a.H * 0.025f, 0, -20)), Colour::hex("ff6dc6"));
+  a.c.fill(intersect(cap, box(cx - a.W * 0.1f, a.H * 0.26f, a.W * 0.05f, a.H * 0.2f, 3)), Colour{1, 1, 1, 0.35f});
+  a.c.fill(box(cx, a.H * 0.53f, a.W * 0.18f, a.H * 0.04f, 3), kSteel);
+  a.c.fill(capsule(cx, a.H * 0.55f, cx, tipY - a.H * 0.15f, a.W * 0.05f), kSteelDark);
+  Shape tip = unite(ellipse(cx, tipY - a.H * 0.09f, a.W * 0.2f, a.H * 0.09f), circle(cx, tipY - a.W * 0.06f, a.W * 0.09f));
+  a.c.fill(tip, paint);
+  a.c.fill(intersect(tip, ellipse(cx - a.W * 0.07f, tipY - a.H * 0.11f, a.W * 0.05f, a.H * 0.04f)), Colour{1, 1, 1, 0.5f});
+}
+
+// ---- containers: a back, the contents the scene puts in, a see-through front ----
+
+const Colour kGlassTint = Colour::hex("aeddff").withAlpha(0.35f);
+const Colour kGlassEdge = Colour::hex("d8efff").withAlpha(0.9f);
+
+// The blender jug, 196 x 290, placed by its bottom middle: the base touches the bottom edge.
+// Layers put in its middle (contents, lid) are drawn in its frame, so that they line up.
+constexpr float kJugW = 196, kJugH = 290;
+Shape jugInside(float ox, float oy, float inset) {
+  return polygon({{ox + kJugW * 0.13f + inset, oy + kJugH * 0.07f}, {ox + kJugW * 0.87f - inset, oy + kJugH * 0.07f},
+                  {ox + kJugW * 0.77f - inset, oy + kJugH * 0.83f - inset}, {ox + kJugW * 0.23f + inset, oy + kJugH * 0.83f - inset}});
+}
+// A layer of a W x H image centred on the jug: the jug's point (0, 0) in the layer's pixels.
+float jugX(const Art& a) { return (a.W - kJugW) / 2; }
+float jugY(const Art& a) { return (a.H - kJugH) / 2; }
+Shape jugBody(const Art& a) { return jugInside(jugX(a), jugY(a), 0); }
+void jugBack(Art& a) {
+  a.c.fill(capsule(a.W * 0.84f, a.H * 0.2f, a.W * 0.95f, a.H * 0.3f, a.W * 0.04f), kSteelDark);
+  a.c.fill(capsule(a.W * 0.95f, a.H * 0.3f, a.W * 0.92f, a.H * 0.6f, a.W * 0.04f), kSteelDark);
+  a.c.fill(capsule(a.W * 0.92f, a.H * 0.6f, a.W * 0.8f, a.H * 0.68f, a.W * 0.04f), kSteelDark);
+  a.c.fill(jugBody(a), kGlassTint);
+  a.c.fill(polygon({{a.W * 0.13f, a.H * 0.07f}, {a.W * 0.04f, a.H * 0.035f}, {a.W * 0.17f, a.H * 0.1f}}), kGlassEdge);
+  a.c.fill(box(a.W * 0.5f, a.H * 0.9f, a.W * 0.34f, a.H * 0.1f, a.W * 0.05f), kInk.lighter(0.2f));
+  a.c.fill(box(a.W * 0.5f, a.H * 0.84f, a.W * 0.3f, a.H * 0.025f, 3), kSteel);
+}
+// The jug's contents while blending (frames shrink the fruit chunks) or pouring (level 0: lower).
+void jugContents(Art& a, float level, int frame) {
+  Shape inside = jugInside(jugX(a), jugY(a), 3);
+  float top = jugY(a) + kJugH * (0.83f - 0.76f * level);
+  Shape liquid = intersect(inside, box(a.W / 2, (top + a.H) / 2, a.W, (a.H - top) / 2));
+  a.c.fill(liquid, a.col);
+  a.c.fill(intersect(liquid, box(a.W / 2, top + 4, a.W, 4)), a.col.lighter(0.3f));
+  float chunk = a.W * 0.07f * std::max(0.15f, 1 - frame / 10.0f);
+  for (int i = 0; i < 9; ++i) {
+    float t = (i * 0.37f + frame * 0.11f);
+    float x = a.W * (0.3f + 0.4f * std::fmod(t * 1.7f, 1.0f)), y = top + (a.H - top) * (0.2f + 0.6f * std::fmod(t, 1.0f));
+    a.c.fill(intersect(liquid, circle(x, y, chunk)), a.col.lighter(0.25f));
+  }
+  a.c.fill(intersect(liquid, ellipse(a.W * 0.5f, top + (a.H - top) * 0.3f, a.W * 0.2f, a.H * 0.03f)), a.col.darker(0.1f));
+}
+void jugFront(Art& a) {
+  Shape body = jugBody(a);
+  a.c.fill(outline(body, 4), kGlassEdge);
+  a.c.fill(intersect(body, box(a.W * 0.24f, a.H * 0.45f, a.W * 0.035f, a.H * 0.3f, 4, -4)), Colour{1, 1, 1, 0.55f});
+  for (int i = 0; i < 4; ++i) a.c.fill(box(a.W * 0.64f, a.H * (0.3f + 0.12f * i), a.W * 0.05f, 1.5f), kGlassEdge);
+}
+void jugLid(Art& a) {
+  // Drawn in the jug's own frame: the scene puts the lid at the jug's middle.
+  a.c.fill(box(a.W * 0.5f, a.H * 0.055f, a.W * 0.4f, a.H * 0.035f, 6), kInk.lighter(0.2f));
+  a.c.fill(box(a.W * 0.5f, a.H * 0.02f, a.W * 0.08f, a.H * 0.02f, 4), kInk);
+}
+Shape tumbler(const Art& a, float inset) {
+  return polygon({{a.W * 0.06f + inset, a.H * 0.05f + inset}, {a.W * 0.94f - inset, a.H * 0.05f + inset},
+                  {a.W * 0.84f - inset, a.H * 0.97f - inset}, {a.W * 0.16f + inset, a.H * 0.97f - inset}});
+}
+void glassBack(Art& a) { a.c.fill(tumbler(a, 0), kGlassTint); }
+void glassFront(Art& a) {
+  a.c.fill(outline(tumbler(a, 2), 3.5f), kGlassEdge);
+  a.c.fill(box(a.W * 0.5f, a.H * 0.93f, a.W * 0.32f, a.H * 0.03f, 3), kGlassEdge);
+  a.c.fill(intersect(tumbler(a, 0), box(a.W * 0.27f, a.H * 0.45f, a.W * 0.04f, a.H * 0.3f, 3, -3)), Colour{1, 1, 1, 0.5f});
+}
+// What fills a glass or a jug: a flat colour with a lighter top, in the shape of the inside.
+void drink(Art& a) {
+  Shape s = tumbler(a, 1);
+  a.c.fill(s, a.col);
+  a.c.fill(intersect(s, box(a.W / 2, a.H * 0.08f, a.W, a.H * 0.04f)), a.col.lighter(0.3f));
+  for (int i = 0; i < 5; ++i)
+    a.c.fill(circle(a.W * (0.25f + 0.12f * i), a.H * (0.3f + 0.11f * ((i * 3) % 5)), a.W * 0.03f), a.col.lighter(0.2f));
+}
+Shape bowlShape(const Art& a) {
+  return intersect(ellipse(a.W / 2, a.H * 0.42f, a.W * 0.48f, a.H * 0.56f), box(a.W / 2, a.H * 0.7f, a.W, a.H * 0.28f));
+}
+void bowlBack(Art& a) {
+  a.c.fill(ellipse(a.W / 2, a.H * 0.42f, a.W * 0.48f, a.H * 0.16f), a.col.darker(0.15f));
+  a.c.fill(ellipse(a.W / 2, a.H * 0.45f, a.W * 0.42f, a.H * 0.12f), a.col.darker(0.3f));
+  a.c.fill(bowlShape(a), a.col);
+}
+void bowlFront(Art& a) {
+  // Only the front wall, below the rim: what lies in the bowl shows above it.
+  Shape wall = bowlShape(a);
+  a.c.fill(wall, a.col);
+  a.c.fill(intersect(wall, ellipse(a.W * 0.32f, a.H * 0.62f, a.W * 0.12f, a.H * 0.08f)), Colour{1, 1, 1, 0.35f});
+  a.c.fill(box(a.W / 2, a.H * 0.43f, a.W * 0.46f, a.H * 0.02f, 2), a.col.lighter(0.25f));
+}
+// A heap of pieces of a fruit: small copies, turned, in a mound.
+void heap(Art& a) {
+  auto p = split(a.param);
+  int n = std::max(1, int(number(p, 1, 7)));
+  std::string svg = emojiSvg(p[0]);
+  float size = a.H * 0.62f;
+  for (int i = 0; i < n; ++i) {
+    int row = i < (n + 1) / 2 ? 0 : 1, inRow = row == 0 ? (n + 1) / 2 : n / 2, k = row == 0 ? i : i - (n + 1) / 2;
+    float x = a.W * (0.5f + (k - (inRow - 1) / 2.0f) * (0.8f / std::max(1, (n + 1) / 2)));
+    float y = a.H * (row == 0 ? 0.62f : 0.4f);
+    drawSvg(a.c, svg, x - size / 2, y - size / 2, size, size, float((i * 67) % 360));
+  }
+}
+void straw(Art& a, bool resting) {
+  Colour stripe = Colour::hex("ff6dc6");
+  float r = a.W * 0.3f, cx = a.W / 2;
+  Shape s = unite(capsule(cx, a.H * 0.18f, cx, a.H - r - 2, r),
+                  capsule(cx, a.H * 0.18f, cx + a.W * 0.12f, r + 2, r));
+  a.c.fill(s, kWhite);
+  for (int i = 0; i < 12; ++i) a.c.fill(intersect(s, box(cx, a.H * (0.04f + i * 0.085f), a.W, a.H * 0.022f, 0, -25)), stripe);
+  if (resting) dropShadow(a.c, 3, 4, 0.3f);
+}
+void milkCarton(Art& a, bool resting) {
+  // A gable-top carton: the spout at the top left is where the milk comes out.
+  float l = a.W * 0.12f, r = a.W * 0.86f, roof = a.H * 0.22f;
+  a.c.fill(box((l + r) / 2, (roof + a.H * 0.95f) / 2, (r - l) / 2, (a.H * 0.95f - roof) / 2, 4), kWhite);
+  a.c.fill(polygon({{l, roof}, {r, roof}, {(l + r) / 2 + a.W * 0.1f, a.H * 0.07f}, {l + a.W * 0.08f, a.H * 0.07f}}), Colour::hex("d9e6f5"));
+  a.c.fill(box(l + a.W * 0.1f, a.H * 0.06f, a.W * 0.12f, a.H * 0.04f, 2), kBlue);
+  a.c.fill(box((l + r) / 2, a.H * 0.55f, (r - l) / 2, a.H * 0.14f), kBlue);
+  Shape drop = unite(circle((l + r) / 2, a.H * 0.58f, a.W * 0.12f), polygon({{(l + r) / 2 - a.W * 0.1f, a.H * 0.55f},
+                                                                             {(l + r) / 2 + a.W * 0.1f, a.H * 0.55f},
+                                                                             {(l + r) / 2, a.H * 0.46f}}));
+  a.c.fill(drop, kWhite);
+  if (resting) dropShadow(a.c, 4, 5, 0.3f);
+}
+
+struct ToolPainter {
+  const char* name;
+  void (*paint)(Art&);
+};
+constexpr ToolPainter kTools[] = {
+    {"shovel", [](Art& a) { shovel(a, false); }},
+    {"shovel-rest", [](Art& a) { shovel(a, true); }},
+    {"bucket", [](Art& a) { bucket(a, false); }},
+    {"bucket-rest", [](Art& a) { bucket(a, true); }},
+    {"knife", [](Art& a) { knife(a, false); }},
+    {"knife-rest", [](Art& a) { knife(a, true); }},
+    {"cream-tube", creamTube},
+    {"soap", soapBar},
+    {"shower", shower},
+    {"towel", towel},
+    {"nail-brush", nailBrush},
+    {"remover", removerBottle},
+    {"pad", [](Art& a) { cottonPad(a, false); }},
+    {"pad-wet", [](Art& a) { cottonPad(a, true); }},
+    {"clipper", clipper},
+    {"polish-brush", [](Art& a) { polishBrush(a, false); }},
+    {"art-brush", [](Art& a) { polishBrush(a, true); }},
+    {"jug-back", jugBack},
+    {"jug-front", jugFront},
+    {"jug-lid", jugLid},
+    {"jug-blend", [](Art& a) { jugContents(a, 0.62f, a.arg); }},
+    {"jug-pour", [](Art& a) { jugContents(a, 0.3f, 10); }},
+    {"glass-back", glassBack},
+    {"glass-front", glassFront},
+    {"drink", drink},
+    {"bowl-back", bowlBack},
+    {"bowl-front", bowlFront},
+    {"straw", [](Art& a) { straw(a, false); }},
+    {"straw-rest", [](Art& a) { straw(a, true); }},
+    {"milk", [](Art& a) { milkCarton(a, false); }},
+    {"milk-rest", [](Art& a) { milkCarton(a, true); }},
+};
+
+void pTool(Art& a) {
+  auto p = split(a.param);
+  if (p.size() > 1) a.arg = int(number(p, 1, 0));
+  for (const ToolPainter& t : kTools)
+    if (p[0] == t.name) return t.paint(a);
+  std::fprintf(stderr, "assetgen: %s: no tool \"%s\"\n", a.e.name.c_str(), p[0].c_str());
+  std::abort();
+}
+
+const PainterSet kObjects{{{"whole", pWhole},
+                           {"rest", pRest},
+                           {"cut", pCut},
+                           {"bite", pBite},
+                           {"part", pPart},
+                           {"slice", pSlice},
+                           {"heap", heap},
+                           {"tool", pTool}}};
+
+}  // namespace
+
+}  // namespace assetgen
