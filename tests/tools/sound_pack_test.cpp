@@ -133,7 +133,7 @@ TEST_F(SoundPack, EverySoundIsAnMp3ThatDecodesWithItsLength) {
     else if (c == "dance") EXPECT_GE(s, 10.0);
     else if (c.rfind("loop-", 0) == 0) EXPECT_TRUE(s >= 0.9 && s <= 3.0) << s;
     else if (c == "speech") EXPECT_TRUE(s >= 0.4 && s <= 4.0) << s;
-    else EXPECT_TRUE(s >= 0.05 && s <= 2.5) << s;
+    else EXPECT_TRUE(s >= 0.05 && s <= 4.0) << s;
     // The headless player ends a sound by the length its header gives: close to the real one.
     auto header = eng::audio::soundDuration(bytes);
     ASSERT_TRUE(header);

@@ -298,10 +298,11 @@ void lComb(Synth& s, int) {  // a comb through hair: strokes of fine teeth
 struct Recipe {
   const char* character;
   void (*make)(Synth&, int);
-  int kind;       // passed to `make`, plus the manifest's argument
-  float seconds;  // a loop's period
+  int kind;        // passed to `make`, plus the manifest's argument
+  float seconds;   // a loop's period
   bool loop;
   float peak;
+  float fadeIn = 0.0005f, fadeOut = 0.01f;  // one-shots only
 };
 
 constexpr Recipe kRecipes[] = {
@@ -312,12 +313,17 @@ constexpr Recipe kRecipes[] = {
     {"gulp", eGulp, 0, 2.0f, false, 0.8f},            {"chop", eChop, 0, 0.3f, false, 0.85f},
     {"snip", eSnip, 0, 0.15f, false, 0.8f},           {"drip", eDrip, 0, 0.3f, false, 0.8f},
     {"squirt", eSquirt, 0, 0.4f, false, 0.8f},        {"spray", eSpray, 0, 0.65f, false, 0.7f},
-    {"sand", eSand, 0, 0.8f, false, 0.75f},           {"loop-water", lWater, 0, 2.0f, true, 0.55f},
-    {"loop-pour", lPour, 0, 2.0f, true, 0.55f},       {"loop-sand", lSand, 0, 2.0f, true, 0.5f},
-    {"loop-brush", lBrush, 0, 2.0f, true, 0.55f},     {"loop-rub", lRub, 0, 2.0f, true, 0.55f},
-    {"loop-smear", lSmear, 0, 2.0f, true, 0.55f},     {"loop-motor", lMotor, 0, 2.0f, true, 0.5f},
-    {"loop-tick", lTick, 0, 2.0f, true, 0.7f},        {"loop-sizzle", lSizzle, 0, 2.0f, true, 0.5f},
-    {"loop-snip", lSnip, 0, 1.0f, true, 0.6f},        {"loop-comb", lComb, 0, 1.5f, true, 0.55f},
+    {"sand", eSand, 0, 0.8f, false, 0.75f},
+    // Pours and the mixer run once, swelling in and dying away.
+    {"pour", lPour, 0, 2.5f, false, 0.55f, 0.15f, 0.5f},
+    {"pour-sand", lSand, 0, 2.0f, false, 0.5f, 0.15f, 0.5f},
+    {"motor-run", lMotor, 0, 3.5f, false, 0.5f, 0.3f, 0.6f},
+    {"loop-water", lWater, 0, 2.0f, true, 0.55f},
+    {"loop-sand", lSand, 0, 2.0f, true, 0.5f},        {"loop-brush", lBrush, 0, 2.0f, true, 0.55f},
+    {"loop-rub", lRub, 0, 2.0f, true, 0.55f},         {"loop-smear", lSmear, 0, 2.0f, true, 0.55f},
+    {"loop-motor", lMotor, 0, 2.0f, true, 0.5f},      {"loop-tick", lTick, 0, 2.0f, true, 0.7f},
+    {"loop-sizzle", lSizzle, 0, 2.0f, true, 0.5f},    {"loop-snip", lSnip, 0, 1.0f, true, 0.6f},
+    {"loop-comb", lComb, 0, 1.5f, true, 0.55f},
 };
 
 const Recipe* find(const std::string& character) {
@@ -339,7 +345,7 @@ Pcm synthEffect(const std::string& character, int argument, uint32_t seed) {
   r->make(s, r->kind + argument);
   pcm.samples = std::move(s.buf);
   normalise(pcm, r->peak);
-  if (!r->loop) fadeEnds(pcm, 0.0005, 0.01);
+  if (!r->loop) fadeEnds(pcm, r->fadeIn, r->fadeOut);
   return pcm;
 }
 
