@@ -197,13 +197,18 @@ class StepMachine {
     int slotOpacity = 255;
   };
   // Flies tool k home in 0.5 s, then gives it its resting look and runs `then`. Home::Slot: to
-  // its slot's place on screen, where it is parked and the slot shown again; Home::SavedPosition:
-  // to where it was picked up, turning back upright on the way.
+  // its slot's place on screen, where it is parked and the slot shown again (a tool without a
+  // slot has no home and stays); Home::SavedPosition: to where it was picked up, turning back
+  // upright on the way.
   void sendHome(int k, Rest rest = {}, std::function<void()> then = {}) {
     eng::Sprite* t = s_.tool[k];
     tooldrag::HomeFlight flight;
     if constexpr (H == Home::Slot) {
       eng::Sprite* slot = s_.slot[k];
+      if (!slot) {
+        if (then) then();
+        return;
+      }
       flight.home = slotPosition(k);
       flight.rested = [t, slot, rest, then = std::move(then)] {
         tooldrag::Park(t);
@@ -268,7 +273,7 @@ class StepMachine {
       s_.touchLock = true;
       eng::Sprite* t = s_.tool[r.tool];
       if constexpr (H == Home::Slot) {
-        s_.slot[r.tool]->setVisible(false);
+        if (s_.slot[r.tool]) s_.slot[r.tool]->setVisible(false);
       } else {
         s_.savedPosition = t->position();
       }
@@ -279,18 +284,17 @@ class StepMachine {
     return false;
   }
 
-  // A panel tool is picked on its slot (panel space), or on itself where it was left on the
-  // scene; a scene tool on itself.
+  // A panel tool is picked on its slot (panel space) or on itself where it was left on the scene;
+  // a scene tool (or a panel frame's tool without a slot) on itself.
   bool picks(const DragRow<S>& r, eng::Vec2 p) const {
     const eng::Sprite* t = s_.tool[r.tool];
     if (!t) return false;
     if constexpr (H == Home::Slot) {
-      const eng::Vec2 inPanel = s_.panel->convertToNodeSpace(layer()->convertToWorldSpace(p));
-      if (s_.slot[r.tool]->boundingBox().containsPoint(inPanel)) return true;
-      return t->position() != kParkPosition && t->boundingBox().containsPoint(p);
-    } else {
-      return t->boundingBox().containsPoint(p);
+      const eng::Sprite* slot = s_.slot[r.tool];
+      if (slot && slot->boundingBox().containsPoint(s_.panel->convertToNodeSpace(layer()->convertToWorldSpace(p))))
+        return true;
     }
+    return t->boundingBox().containsPoint(p);
   }
 
   bool tap(eng::Vec2 p) {
