@@ -251,8 +251,17 @@ eng::Rect SimulatedAds::bottomBannerRect() const {
 }
 
 eng::Rect SimulatedAds::rectangleBannerRect() const {
+  constexpr float kWidth = 300, kHeight = 250;
+  // Kept clear of the column of tabs that stands in from a landscape screen's right edge.
+  constexpr float kEdgeTabs = 130;
   const eng::Size d = design();
-  return {d.width * 0.5f - 150, 40, 300, 250};
+  if (rectPosition_ == kRectangleAboveQuestion) {
+    // The more-games pop-up asks its question near the bottom and has its buttons along the right
+    // edge (landscape) or along the bottom (portrait): the ad goes in the middle above them.
+    const float free = d.width > d.height ? d.width - kEdgeTabs : d.width;
+    return {free * 0.5f - kWidth * 0.5f, d.height * 0.6f - kHeight * 0.5f, kWidth, kHeight};
+  }
+  return {d.width * 0.5f - kWidth * 0.5f, 40, kWidth, kHeight};
 }
 
 eng::Rect SimulatedAds::iconDesignRect() const {
@@ -360,7 +369,8 @@ Value SimulatedAds::bannerHeightText(const Args&) {
 Value SimulatedAds::bannerHeightInt(const Args&) { return Value::ofInt(loaded(bannerLoadAt_) ? t_.bannerPixels : 0); }
 Value SimulatedAds::showRectangle(const Args& a) {
   rectBanner_ = true;
-  note("rectangle banner at position " + std::to_string(intArg(a, 0)));
+  rectPosition_ = intArg(a, 0);
+  note("rectangle banner at position " + std::to_string(rectPosition_));
   return {};
 }
 Value SimulatedAds::hideRectangle(const Args&) {

@@ -80,7 +80,10 @@ class SimulatedAds : public hostcall::HostCalls {
   eng::Rect skipButton() const;
   eng::Rect topBannerRect() const;
   eng::Rect bottomBannerRect() const;
+  // The rectangle banner's place depends on the position code it was shown with: 1 (the
+  // more-games pop-up) keeps it off the pop-up's question and buttons; others: bottom middle.
   eng::Rect rectangleBannerRect() const;
+  static constexpr int kRectangleAboveQuestion = 1;
   eng::Rect iconDesignRect() const;
 
  private:
@@ -134,6 +137,7 @@ class SimulatedAds : public hostcall::HostCalls {
   double appOpenLoadAt_, interstitialLoadAt_, bannerLoadAt_, iconLoadAt_, overlayLoadAt_, rewardLoadAt_;
   bool rewardAnnounced_ = false;
   bool bannerTop_ = false, bannerBottom_ = false, rectBanner_ = false;
+  int rectPosition_ = 0;
   eng::Rect iconPixels_;
   Card card_ = Card::None;
   double cardLeft_ = 0;
