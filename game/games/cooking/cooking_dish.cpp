@@ -2,6 +2,7 @@
 
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton_node.h"
 #include "game/games/cooking/food_dish.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
@@ -33,6 +34,7 @@ eng::Node* Dish::BuildElement(const Element& e) {
   if (e.hidden) n->setVisible(false);
   if (e.opacity != 255) n->setOpacity(e.opacity);
   if (e.rotation != 0) n->setRotation(e.rotation);
+  if (e.mirrored) static_cast<eng::Sprite*>(n)->setFlippedX(true);
   Keep(e.id, n);
   if (e.shadow) KeepShadow(parent, n);
   return n;
@@ -90,6 +92,11 @@ eng::Node* Dish::Pick(int k, Vec2 touch) {
 
 bool Dish::Reached(int k, const eng::Node* probe, const eng::Node* /*tool*/) {
   const Step& s = Steps()[k];
+  if (s.targetAround.width > 0) {
+    const std::optional<Vec2> c = scene_.Locate(s.targetAt);
+    const eng::Size size = s.targetAround;
+    return c && tooldrag::BoxMeetsRect(probe, {c->x - size.width / 2, c->y - size.height / 2, size.width, size.height});
+  }
   if (s.target == kNoRef) return tooldrag::BoxMeetsRect(probe, s.targetRect);
   return tooldrag::BoxesMeet(probe, Resolve(s.target));
 }

@@ -59,6 +59,7 @@ struct Element {
   float percent = 0;
   eng::Vec2 midpoint{};  // bars: (0, 0) keeps the bar's own growth edge
   float rotation = 0;
+  bool mirrored = false;  // sprites: drawn flipped left to right
   bool shadow = false;  // the parent's shadow: a held look hides it, a resting look shows it
 };
 

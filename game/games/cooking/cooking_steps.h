@@ -52,7 +52,7 @@ struct Look {
   float tilt = 0;
 };
 
-enum class AfterMove : uint8_t { Stay, Park, ParkHidden };
+enum class AfterMove : uint8_t { Stay, Hide, Park, ParkHidden };
 
 // One leg of a drop: an optional 0.5 s move (with an optional turn), then a reaction, then a pause
 // before the next leg.
@@ -65,15 +65,27 @@ struct Leg {
   AfterMove after = AfterMove::Stay;
   int reaction = 0;  // 0: none
   double hold = 0;
+  bool scales = false;  // the tool also scales to `scaleTo` while it moves
+  float scaleTo = 1;
 };
 constexpr Leg MoveLeg(Spot to, int reaction = 0, double hold = 0) {
   return {true, 0.5, to, false, 0, AfterMove::Stay, reaction, hold};
+}
+// A move that takes its own time (a slow squeeze along the bun).
+constexpr Leg MoveLegFor(double seconds, Spot to, int reaction = 0, double hold = 0) {
+  return {true, seconds, to, false, 0, AfterMove::Stay, reaction, hold};
 }
 constexpr Leg TurnLeg(Spot to, float degrees, int reaction = 0, double hold = 0) {
   return {true, 0.5, to, true, degrees, AfterMove::Stay, reaction, hold};
 }
 constexpr Leg ParkLeg(Spot to, AfterMove after, int reaction = 0) {
   return {true, 0.5, to, false, 0, after, reaction, 0};
+}
+// A move after which the tool stays where it went, hidden.
+constexpr Leg HideLeg(Spot to, int reaction = 0) { return {true, 0.5, to, false, 0, AfterMove::Hide, reaction, 0}; }
+// A move while the tool scales (food shrinking on its way to the girl).
+constexpr Leg ScaleLeg(Spot to, float scale, int reaction = 0, double hold = 0) {
+  return {true, 0.5, to, false, 0, AfterMove::Stay, reaction, hold, true, scale};
 }
 constexpr Leg WaitLeg(int reaction, double hold = 0) {
   return {false, 0, {}, false, 0, AfterMove::Stay, reaction, hold};
@@ -109,6 +121,8 @@ struct Step {
   bool largeProbe = false;
   Ref target = kNoRef;      // node whose box must be met, or kNoRef for `targetRect`
   eng::Rect targetRect{};
+  eng::Size targetAround{};  // non-zero: the target is a rectangle of this size centred on `targetAt`
+  Spot targetAt{};
   int contactReaction = 0;  // runs at the moment of contact, before the legs
   Leg legs[kMaxLegs] = {};
   Spot burstAt = kNowhere;  // a completion burst after the last leg

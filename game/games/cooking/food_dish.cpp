@@ -282,12 +282,14 @@ void FoodDish::Drop(int k, eng::Node* tool) {
       const Vec2 to = Locate(leg.to).value_or(tool->position());
       eng::ActionPtr move = act::moveTo(leg.seconds, to);
       if (leg.turns) move = act::together(std::move(move), act::rotateTo(leg.seconds, leg.turnTo));
+      if (leg.scales) move = act::together(std::move(move), act::scaleTo(leg.seconds, leg.scaleTo));
       script.push_back(std::move(move));
     }
     if (leg.after != cooking::AfterMove::Stay) {
-      const bool hide = leg.after == cooking::AfterMove::ParkHidden;
-      script.push_back(act::call([tool, hide] {
-        tooldrag::Park(tool);
+      const bool park = leg.after == cooking::AfterMove::Park || leg.after == cooking::AfterMove::ParkHidden;
+      const bool hide = leg.after == cooking::AfterMove::Hide || leg.after == cooking::AfterMove::ParkHidden;
+      script.push_back(act::call([tool, park, hide] {
+        if (park) tooldrag::Park(tool);
         if (hide) tool->setVisible(false);
       }));
     }
