@@ -70,6 +70,14 @@ void Dish::Enter(Ref r, Vec2 at, int type, float duration, float delay) {
 }
 void Dish::Leave(Ref r, int type, float duration, float delay) { Gen.ObjExitEffect(N(r), type, duration, delay, true); }
 
+void Dish::GirlEats() {
+  scene_.StopIdleLoop();
+  eng::SkeletonNode* girl = scene_.girl();
+  if (!girl) return;
+  girl->setAnimation(1, "Eating_2", false);
+  girl->addAnimation(1, "Eating_3", true, 0);
+}
+
 // ---- what the step machine asks ----
 
 eng::Node* Dish::Resolve(Ref ref) { return N(ref); }

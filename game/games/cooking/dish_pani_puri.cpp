@@ -3,12 +3,12 @@
 #include <iterator>
 #include <string>
 
-#include "engine/audio/audio.h"
 #include "engine/core/action.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 #include "game/games/cooking/cooking_dish.h"
 #include "game/games/cooking/food_dish.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 #include "game/toolkit/tool_drag.h"
@@ -132,7 +132,9 @@ constexpr Step Blend(int reaction, double seconds, int after) {
           .home = StartHome(kShadowShown)};
 }
 constexpr Step Tap(cooking::Ref tool, int reaction) {
-  return {.grab = Grab::TapTool, .tool = tool, .tapReaction = reaction, .tapSetsDone = false};
+  Step s{.grab = Grab::TapTool, .tool = tool, .tapReaction = reaction};
+  s.tapSetsDone = false;
+  return s;
 }
 constexpr Step Spoonful(cooking::Ref spoon, int dip, Vec2 probe, Vec2 over, int fill, int back, int undip) {
   return {.tool = spoon, .grabReaction = dip, .probeOffset = probe, .target = kPuriNow,
@@ -365,7 +367,7 @@ bool PaniPuriDish::Reached(int k, const eng::Node* probe, const eng::Node* tool)
 void PaniPuriDish::RunBlender(const char* mashFrames, int mashFrameCount, int shakes) {
   S(kBlenderHead)->setTexture("TQD_200621_V22BlenderOn.png");
   eng::FrameAnimation mash;
-  for (int i = 1; i <= mashFrameCount; ++i) mash.frames.push_back(Numbered(mashFrames, i));
+  for (int i = 1; i <= mashFrameCount; ++i) mash.frames.push_back(FormatName(mashFrames, i));
   mash.delayPerFrame = 2;
   N(kMash)->runAction(act::animate(std::move(mash)));
   N(kMash)->runAction(act::repeat(act::seq(act::moveBy(0.2, {0, 4}), act::moveBy(0.4, {0, -8}), act::moveBy(0.2, {0, 4})),
@@ -377,13 +379,13 @@ void PaniPuriDish::RunBlender(const char* mashFrames, int mashFrameCount, int sh
   whirr.delayPerFrame = 0.2;
   whirr.loops = unsigned(2 * shakes);
   N(kBlender)->runAction(act::animate(std::move(whirr)));
-  scene_.loopSoundId = PlayEffectLooped(kGrinding);
+  scene_.loopSound.start(kGrinding);
 }
 
 void PaniPuriDish::BlendDone() {
   BurstAt(kBigBowl);
   S(kBlenderHead)->setTexture("TQD_200621_V22BlenderOff.png");
-  eng::AudioEngine::stop(scene_.loopSoundId);
+  scene_.loopSound.stop();
 }
 
 void PaniPuriDish::BlenderAway() {
@@ -541,7 +543,7 @@ void PaniPuriDish::Eat() {
   eng::Node* puri = N(Puri(scene_.itemIndex));
   puri->runAction(act::seq(act::scaleTo(1, 0.2f), act::hide(), act::call([puri] { tooldrag::Park(puri); })));
   GirlEats();
-  scene_.loopSoundId = PlayEffect("common_EatSnd2.mp3");
+  PlayEffect("common_EatSnd2.mp3");
 }
 
 // The next button comes with the second puri eaten; the cheer and particles with the fourth.

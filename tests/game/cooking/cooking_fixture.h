@@ -65,12 +65,31 @@ class CookingFixture : public testing_shell::ShellTest {
   bool AwaitTurn(double timeout = 15) {
     return rt.runUntil([&] { return scene->touchLock == 0; }, timeout);
   }
-  // Does what the hint shows: a tap, or a drag from its start to its end.
+  // Does what the hint shows: a tap, or a drag from its start that brings the tool's working end
+  // (the finger plus the step's entry in `tips`, when the test gives them) to the hint's end.
   void Follow(const SeenHint& h) {
+    const int k = scene->NextStep();
+    const eng::Vec2 tip = k >= 0 && k < int(tips.size()) ? tips[size_t(k)] : eng::Vec2{};
     if (h.kind == "scale")
       rt.tap(h.from);
     else
-      rt.drag(h.from, h.to, 0.5);
+      rt.drag(h.from, h.to - tip, 0.5);
+  }
+  // Follows hints until every step is done; returns the number of hints followed.
+  int PlayToTheEnd(int maxTurns = 80) {
+    int turns = 0;
+    for (; turns < maxTurns && scene->NextStep() >= 0; ++turns) {
+      if (!AwaitTurn()) {
+        ADD_FAILURE() << "stuck before step " << scene->NextStep();
+        return turns;
+      }
+      if (!hint) {
+        ADD_FAILURE() << "no hint at step " << scene->NextStep();
+        return turns;
+      }
+      Follow(*hint);
+    }
+    return turns;
   }
   // Follows hints until the step is next and touches are free.
   void PlayUntil(int step) {
@@ -95,6 +114,8 @@ class CookingFixture : public testing_shell::ShellTest {
   std::optional<SeenHint> hint;
   int hintsShown = 0;
   std::vector<std::string> missing;
+  // Where each drag step carries its probe from the finger, by step; empty: at the finger.
+  std::vector<eng::Vec2> tips;
 };
 
 }  // namespace cookingtest
