@@ -1,6 +1,7 @@
 // The tour through the built sub-levels: from the activity selection into sub-level 1 of each
 // activity that has one built (cooking, outdoor, doctor, salon), played by following the hints the trace reports, then the next
-// button, the loading screen and sub-level 2 of the same activity; no asset missing on the way.
+// button, the loading screen and sub-level 2 of the same activity (cooking: dishes 2 and 3 played on the same way into dish
+// 4); no asset missing on the way.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -61,6 +62,14 @@ TEST(DriverLevels, EachBuiltSubLevelLeadsToTheNextThroughTheLoadingScreen) {
       }
       EXPECT_EQ(RSCENENO, b.nextSubLevel);
       EXPECT_EQ(done == LevelPlayer::Done::NextButton, b.byNextButton);
+      for (int more = 0; more < b.alsoPlayed; ++more) {
+        const int subLevel = RSCENENO;
+        ASSERT_EQ(player.play(300, b.whenStuck), LevelPlayer::Done::NextButton) << player.failure();
+        ASSERT_TRUE(player.tap(*HintPlayer::nextButton()) && player.line("until scene LoadingScreen timeout 5") &&
+                    player.line(std::string("until scene ") + b.scene + " timeout 20"))
+            << player.failure();
+        EXPECT_EQ(RSCENENO, subLevel + 1);
+      }
       ASSERT_TRUE(player.wait(2) && player.line("key back") && player.line("until scene Ad_Popup timeout 2") &&
                   player.wait(1) && player.tap({970, 584}) && player.line("until scene LevelScreen timeout 3"))
           << player.failure();

@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "game/games/cooking/food_dish.h"
 #include "game/shell/globals.h"
+#include "game/shell/scene_kit.h"
 #include "game/shell/shell_fixture.h"
 #include "game/toolkit/generator.h"
 
@@ -100,6 +101,55 @@ class CookingFixture : public testing_shell::ShellTest {
       Follow(*hint);
     }
     FAIL() << "step " << step << " never came";
+  }
+
+  void TurnOf(int step) {
+    ASSERT_TRUE(AwaitTurn()) << "stuck before step " << step;
+    ASSERT_EQ(scene->NextStep(), step);
+    ASSERT_TRUE(hint.has_value()) << "no hint at step " << step;
+  }
+
+  // With the hint of `step` up: grabs its tool at the hint's start, releases it a quarter of the
+  // way to the hint's end, and checks that the tool flies home in 0.5 s, upright, and that the
+  // same hint is back 0.5 s after the release.
+  void ReleaseShortAndExpectHome(int step, eng::Node* tool, eng::Vec2 home, const std::string& name) {
+    ASSERT_TRUE(hint.has_value());
+    const SeenHint before = *hint;
+    const eng::Vec2 shortOf = before.from + (before.to - before.from) * 0.25f;
+    rt.touchDown(before.from);
+    rt.step();
+    ASSERT_EQ(scene->taken(step), 1) << name << " was not grabbed";
+    rt.touchMove(shortOf);
+    rt.step();
+    rt.touchUp(shortOf);
+    ASSERT_EQ(scene->done(step), 0) << name << " reached its target";
+    EXPECT_EQ(scene->taken(step), 0);
+    EXPECT_FALSE(hint.has_value());
+
+    rt.advance(0.45);
+    EXPECT_NE(tool->position(), home);
+    EXPECT_FALSE(hint.has_value()) << "hint back too early";
+    rt.advance(0.1);
+    EXPECT_EQ(tool->position(), home);
+    EXPECT_FLOAT_EQ(tool->rotation(), 0);
+    ASSERT_TRUE(hint.has_value()) << "hint not back after 0.5 s";
+    EXPECT_EQ(hint->kind, before.kind);
+    EXPECT_EQ(hint->from, before.from);
+    EXPECT_EQ(hint->to, before.to);
+    EXPECT_EQ(scene->touchLock, 0);
+    EXPECT_EQ(scene->NextStep(), step);
+  }
+
+  // The next button is up in its corner; a tap on it leads through the loading screen to dish
+  // `nextDish` of the cooking scene.
+  void TapNextIntoDish(int nextDish) {
+    eng::Node* next = scene->nextButton();
+    ASSERT_EQ(next->position(), scenekit::NextButtonPlace(true));
+    rt.tap(next->position());
+    EXPECT_EQ(RSCENENO, nextDish);
+    EXPECT_EQ(LEVEL_NO, 2);
+    EXPECT_EQ(eng::Director::get().runningScene()->layerClassName(), "LoadingScreen");
+    EXPECT_TRUE(rt.runUntil([&] { return eng::Director::get().runningScene()->layerClassName() == "FoodDish"; }, 10));
   }
 
   int CountChildrenShowing(const std::string& file) {

@@ -7,6 +7,7 @@
 #include "game/games/cooking/dish_hot_dog.h"
 #include "game/shell/scene_kit.h"
 #include "tests/game/cooking/cooking_fixture.h"
+#include "tests/game/cooking/dish_tips.h"
 
 using namespace cookingtest;
 using namespace hotdog;
@@ -18,14 +19,8 @@ class HotDogTest : public CookingFixture {
  protected:
   void SetUp() override {
     CookingFixture::SetUp();
-    // The knife cuts 25 to the right of the finger and 75 above it.
-    tips = {{25, 75}};
+    tips = kHotDogTips;
     Open(3);
-  }
-  void TurnOf(int step) {
-    ASSERT_TRUE(AwaitTurn()) << "stuck before step " << step;
-    ASSERT_EQ(scene->NextStep(), step);
-    ASSERT_TRUE(hint.has_value()) << "no hint at step " << step;
   }
 };
 
@@ -40,16 +35,9 @@ TEST_F(HotDogTest, PlayedByItsHintsToTheCheerAndTheNextButton) {
   EXPECT_EQ(timesPlayed("common_KnifeCutSnd.mp3"), 6u);
   EXPECT_EQ(timesPlayed("common_EatSnd3.mp3"), 1u);
   rt.advance(2.1);
-  eng::Node* next = scene->nextButton();
-  ASSERT_EQ(next->position(), scenekit::NextButtonPlace(true));
   EXPECT_EQ(HintSprite(), nullptr);
   EXPECT_TRUE(missing.empty()) << "missing asset: " << missing.front();
-
-  rt.tap(next->position());
-  EXPECT_EQ(RSCENENO, 4);
-  EXPECT_EQ(LEVEL_NO, 2);
-  EXPECT_EQ(eng::Director::get().runningScene()->layerClassName(), "LoadingScreen");
-  EXPECT_TRUE(rt.runUntil([&] { return eng::Director::get().runningScene()->layerClassName() == "FoodDish"; }, 10));
+  TapNextIntoDish(4);
 }
 
 }  // namespace

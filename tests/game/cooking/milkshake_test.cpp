@@ -70,10 +70,6 @@ class MilkshakeTest : public CookingFixture {
     if (std::string(e.kind) == "move") ExpectNear(hint->to, Where(e.to, e.toPt), "end", step);
   }
 
-  void TurnOf(int step) {
-    ASSERT_TRUE(AwaitTurn()) << "stuck before step " << step;
-    ASSERT_EQ(scene->NextStep(), step);
-  }
 
   // Steps 0 to 3 for one copy of the fruit: onto the board, the knife, two cuts, into the bowl.
   void CutOnePiece(int fruit, int pass) {
@@ -252,34 +248,8 @@ class ReleaseShortTest : public MilkshakeTest, public ::testing::WithParamInterf
 TEST_P(ReleaseShortTest, ToolFliesHomeAndTheHintComesBack) {
   const ReleaseCase& c = GetParam();
   PlayUntil(c.step);
-  ASSERT_TRUE(hint.has_value());
-  const SeenHint before = *hint;
   eng::Node* tool = El(c.tool);
-  const Vec2 home = c.fixedHome ? c.home : tool->position();
-  const Vec2 shortOf = before.from + (before.to - before.from) * 0.25f;
-
-  rt.touchDown(before.from);
-  rt.step();
-  ASSERT_EQ(scene->taken(c.step), 1) << c.name << " was not grabbed";
-  rt.touchMove(shortOf);
-  rt.step();
-  rt.touchUp(shortOf);
-  ASSERT_EQ(scene->done(c.step), 0) << c.name << " reached its target";
-  EXPECT_EQ(scene->taken(c.step), 0);
-  EXPECT_FALSE(hint.has_value());
-
-  rt.advance(0.45);
-  EXPECT_NE(tool->position(), home);
-  EXPECT_FALSE(hint.has_value()) << "hint back too early";
-  rt.advance(0.1);
-  EXPECT_EQ(tool->position(), home);
-  EXPECT_FLOAT_EQ(tool->rotation(), 0);
-  ASSERT_TRUE(hint.has_value()) << "hint not back after 0.5 s";
-  EXPECT_EQ(hint->kind, before.kind);
-  EXPECT_EQ(hint->from, before.from);
-  EXPECT_EQ(hint->to, before.to);
-  EXPECT_EQ(scene->touchLock, 0);
-  EXPECT_EQ(scene->NextStep(), c.step);
+  ReleaseShortAndExpectHome(c.step, tool, c.fixedHome ? c.home : tool->position(), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ReleaseShortTest, ::testing::ValuesIn(kReleases),

@@ -8,6 +8,7 @@
 #include "game/games/cooking/dish_pani_puri.h"
 #include "game/shell/scene_kit.h"
 #include "tests/game/cooking/cooking_fixture.h"
+#include "tests/game/cooking/dish_tips.h"
 
 using namespace cookingtest;
 using namespace panipuri;
@@ -24,17 +25,10 @@ class PaniPuriTest : public CookingFixture {
  protected:
   void SetUp() override {
     CookingFixture::SetUp();
-    // The blender works with its head 175 below the finger, the spoon with its bowl 115 to the
-    // left and 110 below, the sev spoon 70 to the left and 35 below.
-    tips = {{0, -175}, {}, {}, {}, {}, {}, {0, -175}, {-115, -110}, {}, {}, {}, {}, {-70, -35}, {}};
+    tips = kPaniPuriTips;
     Open(2);
   }
 
-  void TurnOf(int step) {
-    ASSERT_TRUE(AwaitTurn()) << "stuck before step " << step;
-    ASSERT_EQ(scene->NextStep(), step);
-    ASSERT_TRUE(hint.has_value()) << "no hint at step " << step;
-  }
   bool Filled(int puri, int part) {
     eng::Node* n = El(Puri(puri, part));
     return n->isVisible() && n->opacity() == 255;
@@ -88,13 +82,7 @@ TEST_F(PaniPuriTest, PlayedByItsHintsToTheCheerAndTheNextButton) {
   EXPECT_EQ(HintSprite(), nullptr);
   EXPECT_TRUE(missing.empty()) << "missing asset: " << missing.front();
 
-  // The next button leads to the hot dog through the loading screen.
-  ASSERT_EQ(next->position(), scenekit::NextButtonPlace(true));
-  rt.tap(next->position());
-  EXPECT_EQ(RSCENENO, 3);
-  EXPECT_EQ(LEVEL_NO, 2);
-  EXPECT_EQ(eng::Director::get().runningScene()->layerClassName(), "LoadingScreen");
-  EXPECT_TRUE(rt.runUntil([&] { return eng::Director::get().runningScene()->layerClassName() == "FoodDish"; }, 10));
+  TapNextIntoDish(3);
 }
 
 }  // namespace
