@@ -11,6 +11,7 @@
 #include "engine/core/files.h"
 #include "engine/core/headless.h"
 #include "engine/core/random.h"
+#include "engine/render/sprite.h"
 #include "game/games/cooking/food_dish.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
