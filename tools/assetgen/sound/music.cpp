@@ -20,6 +20,7 @@ struct Style {
   int key;  // the tonic of the lead's octave
   bool minor;
   int lead, chords, bass;  // General MIDI programs
+  int sparkle;             // program of the arpeggio over the B phrases, -1 for none
   const char* form;        // one letter per four-bar phrase
   int progressionA[4], progressionB[4];  // scale degree of each bar's chord, 0 = tonic
   const char* leadRhythm;                // 32
@@ -36,31 +37,31 @@ constexpr int kKick = 36, kRim = 37, kSnare = 38, kClap = 39, kClosedHat = 42, k
               kCowbell = 56, kHighBongo = 60, kLowBongo = 61, kHighConga = 63, kLowConga = 64, kShaker = 70;
 
 constexpr Style kStyles[kTuneStyles] = {
-    {"background: a bouncy marimba song", 112, 65, false, 12, 24, 32, "AABA", {0, 3, 4, 0}, {5, 3, 1, 4},
+    {"background: a bouncy marimba song", 112, 65, false, 12, 24, 32, 9, "AABA", {0, 3, 4, 0}, {5, 3, 1, 4},
      "x.x.x-x.x---x...x.x.x.x.x-----..", "x..x..x.x..x..x.", "R---..F.R---..O.",
      {{kKick, "x.......x......."}, {kRim, "....x.......x..."}, {kShaker, "x.xxx.xxx.xxx.xx"}, {kTambourine, "....x.......x..."}},
      11},
-    {"disco", 124, 69, false, 62, 48, 33, "AB", {0, 5, 3, 4}, {3, 4, 0, 4},
+    {"disco", 124, 69, false, 62, 48, 33, 11, "AB", {0, 5, 3, 4}, {3, 4, 0, 4},
      "x-x.x.x-....x-x.x.x.x-x---....x.", "..x...x...x...x.", "R.O.R.O.R.O.R.O.",
      {{kKick, "X...x...X...x..."}, {kClap, "....x.......x..."}, {kOpenHat, "..x...x...x...x."}, {kClosedHat, "x...x...x...x..."}},
      21},
-    {"pop rock", 132, 64, false, 80, 27, 34, "AB", {0, 4, 5, 3}, {3, 0, 4, 4},
+    {"pop rock", 132, 64, false, 80, 27, 34, -1, "AB", {0, 4, 5, 3}, {3, 0, 4, 4},
      "x.x.x.x.x-x-x---x.x.x.x.x---x...", "x-x-x-x-x-x-x-x-", "R.R.R.R.R.R.F.F.",
      {{kKick, "X......xx.x....."}, {kSnare, "....X.......X..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}, {kOpenHat, "..............x."}},
      31},
-    {"samba", 104, 62, false, 56, 0, 32, "AB", {0, 0, 4, 4}, {3, 3, 4, 0},
+    {"samba", 104, 62, false, 56, 0, 32, 73, "AB", {0, 0, 4, 4}, {3, 3, 4, 0},
      "x..x..x.x-x..x..x..x..x.x---....", "x..x..x...x..x..", "R..F..R.R..F..O.",
      {{kKick, "x..x...xx..x...x"}, {kCowbell, "x.x..x.x.x..x.x."}, {kShaker, "xxxxxxxxxxxxxxxx"}, {kHighConga, "..x..xx...x..xx."}},
      41},
-    {"funk", 96, 57, true, 7, 4, 36, "AB", {0, 0, 3, 0}, {5, 6, 3, 4},
+    {"funk", 96, 57, true, 7, 4, 36, -1, "AB", {0, 0, 3, 0}, {5, 6, 3, 4},
      "x.xx..x.x..x.x..x.x..xx.x--.x...", ".x..x..x.x..x..x", "R..OR..FR.O..RF.",
      {{kKick, "X..x..x...x..x.."}, {kSnare, "....X..x.x..X..."}, {kClosedHat, "xxxxxxxxxxxxxxxx"}, {kOpenHat, "..............x."}},
      51},
-    {"electro", 140, 67, false, 81, 89, 38, "AB", {0, 2, 3, 4}, {5, 3, 0, 4},
+    {"electro", 140, 67, false, 81, 89, 38, 98, "AB", {0, 2, 3, 4}, {5, 3, 0, 4},
      "xxx.xxx.x.x.x---xxx.xxx.x.x.x---", "x---------------", "RRO.RRO.RRO.RRF.",
      {{kKick, "X...X...X...X..."}, {kClap, "....x.......x..."}, {kClosedHat, "..x...x...x...x."}, {kTambourine, "x.x.x.x.x.x.x.x."}},
      61},
-    {"island", 116, 67, false, 114, 24, 35, "AB", {0, 3, 4, 0}, {3, 4, 5, 4},
+    {"island", 116, 67, false, 114, 24, 35, 13, "AB", {0, 3, 4, 0}, {3, 4, 5, 4},
      "x.x..x.x..x.x...x.xx.x.x..x-----", "..x-..x-..x-..x-", "R...F.R...R.F.O.",
      {{kKick, "x.....x.x......."}, {kRim, "...x..x....x..x."}, {kHighBongo, "x..x..x.x..x..x."}, {kLowBongo, "..x..x...x..x..x"}},
      71},
@@ -173,6 +174,21 @@ Part bassPart(const Style& s) {
   return bass;
 }
 
+// Chord notes rising an octave above the chords, an eighth note each, through the B phrases.
+Part sparklePart(const Style& s) {
+  Part sparkle{3, std::max(0, s.sparkle), 64, 90, {}};
+  if (s.sparkle < 0) return sparkle;
+  for (int p = 0; s.form[p]; ++p) {
+    if (s.form[p] != 'B') continue;
+    for (int bar = 0; bar < 4; ++bar)
+      for (int i = 0; i < 16; i += 2) {
+        static constexpr int kTones[] = {0, 2, 4, 7, 4, 2, 4, 7};  // scale steps above the chord's root
+        add(sparkle, (p * 4 + bar) * 16 + i, 2, scaleKey(s, s.progressionB[bar] + kTones[i / 2]) + 12, i % 4 == 0 ? 70 : 56);
+      }
+  }
+  return sparkle;
+}
+
 Part drumPart(const Style& s, int bars) {
   Part drums{9, 0, 100, 64, {}};
   for (int bar = 0; bar < bars; ++bar)
@@ -226,7 +242,9 @@ Tune composeTune(int style) {
   Tune tune;
   tune.bpm = s.bpm;
   tune.bars = int(std::strlen(s.form)) * 4;
-  tune.parts = {leadPart(s, rng), chordPart(s), bassPart(s), drumPart(s, tune.bars)};
+  Part parts[] = {leadPart(s, rng), chordPart(s), bassPart(s), sparklePart(s), drumPart(s, tune.bars)};
+  for (Part& p : parts)
+    if (!p.notes.empty()) tune.parts.push_back(std::move(p));
   return tune;
 }
 
