@@ -122,11 +122,162 @@ void pLimb(Art& a) {
   drawBody(a, fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W, a.H, a.W / 2, hexCol(a.col).c_str()));
 }
 
+
+// ---- the salon girl: one 500 x 1500 picture, feet at the bottom, with her eyes, brows, lips and
+// hair as sprites of their own placed in its space (y up from the bottom edge): eyes at (187, 1273)
+// and (309, 1273), brows at (250, 1316), lips at (250, 1175), hair at (223, 1179). The eye whites
+// lie behind her, so the face has almond holes where they show. The legs stay where the foot-spa
+// layers expect them (x 190 and 310, feet 40 above the bottom).
+constexpr float kSalonFaceX = 250, kSalonFaceY = 250, kSalonFaceRx = 146, kSalonFaceRy = 160;  // y down
+constexpr float kSalonEyeY = 1500 - 1273, kSalonEyeRx = 34, kSalonEyeRy = 16;
+
+void pSalonGirl(Art& a) {
+  const std::string dress = hexCol(a.col), dressDark = hexCol(a.col.darker(0.2f)), dressLight = hexCol(a.col.lighter(0.45f));
+  std::string b = "<mask id=\"eyes\"><rect width=\"500\" height=\"1500\" fill=\"white\"/>";
+  for (float x : {187.0f, 309.0f}) b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"black\"/>", x, kSalonEyeY, kSalonEyeRx, kSalonEyeRy);
+  b += "</mask><g mask=\"url(#eyes)\">";
+  // Legs and feet.
+  for (float x : {190.0f, 310.0f}) {
+    b += fmt("<rect x=\"%g\" y=\"880\" width=\"90\" height=\"570\" rx=\"45\" fill=\"%s\"/>", x - 45, kSkin);
+    b += fmt("<ellipse cx=\"%g\" cy=\"1460\" rx=\"55\" ry=\"28\" fill=\"%s\"/>", x, kSkin);
+  }
+  // Arms with hands, behind the dress's puffed sleeves.
+  for (float s : {-1.0f, 1.0f}) {
+    float sx = 250 + s * 125, hx = 250 + s * 185;
+    b += fmt("<path d=\"M%g 500 L%g 830\" stroke=\"%s\" stroke-width=\"66\" stroke-linecap=\"round\"/>", sx, hx, kSkin);
+    b += fmt("<circle cx=\"%g\" cy=\"850\" r=\"40\" fill=\"%s\"/>", hx, kSkin);
+  }
+  b += fmt("<rect x=\"208\" y=\"370\" width=\"84\" height=\"110\" rx=\"30\" fill=\"%s\"/>", kSkin);
+  // The dress: bodice, belt and a skirt with a scalloped hem.
+  b += fmt("<path d=\"M150 460 Q250 430 350 460 L372 660 L110 660 Z\" fill=\"%s\"/>", dress.c_str());
+  std::string hem = "M110 640 L390 640 L460 920";
+  for (int i = 0; i < 6; ++i) hem += fmt(" Q%g 960 %g 920", 460 - 70 * i - 35.0f, 460 - 70 * (i + 1.0f));
+  b += fmt("<path d=\"%s Z\" fill=\"%s\"/>", hem.c_str(), dress.c_str());
+  b += fmt("<path d=\"M50 905 Q250 935 460 905\" fill=\"none\" stroke=\"%s\" stroke-width=\"14\" stroke-linecap=\"round\"/>", dressLight.c_str());
+  b += fmt("<rect x=\"104\" y=\"630\" width=\"292\" height=\"40\" rx=\"20\" fill=\"%s\"/>", dressDark.c_str());
+  b += fmt("<circle cx=\"250\" cy=\"650\" r=\"30\" fill=\"%s\"/>", kYellow);
+  for (float s : {-1.0f, 1.0f}) b += fmt("<circle cx=\"%g\" cy=\"500\" r=\"62\" fill=\"%s\"/>", 250 + s * 120, dress.c_str());
+  b += fmt("<path d=\"M196 456 Q250 500 304 456 L292 440 Q250 470 208 440 Z\" fill=\"%s\"/>", kWhite);
+  // Head: ears, face, blush and nose.
+  for (float x : {kSalonFaceX - kSalonFaceRx + 2, kSalonFaceX + kSalonFaceRx - 2})
+    b += fmt("<circle cx=\"%g\" cy=\"262\" r=\"26\" fill=\"%s\"/><circle cx=\"%g\" cy=\"262\" r=\"13\" fill=\"%s\"/>", x, kSkin, x, kSkinShade);
+  b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\"/>", kSalonFaceX, kSalonFaceY, kSalonFaceRx, kSalonFaceRy, kSkin);
+  for (float x : {165.0f, 335.0f}) b += fmt("<ellipse cx=\"%g\" cy=\"290\" rx=\"30\" ry=\"17\" fill=\"%s\" opacity=\"0.5\"/>", x, kBlush);
+  b += fmt("<path d=\"M240 282 Q250 294 260 282\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", kSkinShade);
+  b += "</g>";
+  drawDesign(a.c, 500, 1500, b);
+}
+
+// The salon girl's hair (420 x 520; its top-left corner lies at (13, 61) of her picture, y down):
+// a crown with a side-swept fringe that stops above the brows, locks over both shoulders, and the
+// face left open. Every edge is drawn inside the picture.
+void pSalonHair(Art& a) {
+  const std::string hair = hexCol(a.col), dark = hexCol(a.col.darker(0.2f)), light = hexCol(a.col.lighter(0.22f));
+  float fx = kSalonFaceX - 13, fy = kSalonFaceY - 61;  // the face's centre in this picture
+  std::string b = fmt("<mask id=\"face\"><rect width=\"420\" height=\"520\" fill=\"white\"/><ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"black\"/>"
+                      "</mask>",
+                      fx, fy + 16, kSalonFaceRx - 4, kSalonFaceRy - 6);
+  std::string crown = fmt("<path d=\"M%g 8 C%g 8 412 70 410 190 C408 290 414 400 404 480 Q394 510 370 500 C360 420 356 330 352 260 "
+                          "L122 260 C116 330 104 420 96 500 Q60 512 28 496 C12 400 20 290 18 190 C16 80 110 8 %g 8 Z\" fill=\"%s\"/>",
+                          fx, fx + 140, fx, hair.c_str());
+  b += fmt("<g mask=\"url(#face)\">%s</g>", crown.c_str());
+  // The fringe: from the parting on the right, sweeping across the forehead to the left temple.
+  b += fmt("<path d=\"M%g 18 C%g 30 %g 60 %g 96 Q%g 60 %g 70 Q%g 110 %g 118 C%g 100 %g 40 %g 18 Z\" fill=\"%s\"/>", fx + 60, fx + 140, fx + 150,
+           fx + 128, fx + 60, fx - 20, fx - 80, fx - 140, fx - 150, fx - 90, fx + 60, hair.c_str());
+  b += fmt("<path d=\"M%g 40 Q%g 60 %g 104\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", fx + 40, fx - 40, fx - 120,
+           dark.c_str());
+  b += fmt("<path d=\"M%g 36 Q%g 26 %g 44\" fill=\"none\" stroke=\"%s\" stroke-width=\"10\" stroke-linecap=\"round\" opacity=\"0.8\"/>", fx - 70, fx - 10,
+           fx + 50, light.c_str());
+  for (float x : {52.0f, 380.0f})
+    b += fmt("<path d=\"M%g 300 Q%g 380 %g 470\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", x, x + (x < 200 ? -8 : 8),
+             x + (x < 200 ? 6 : -6), dark.c_str());
+  b += fmt("<circle cx=\"%g\" cy=\"54\" r=\"20\" fill=\"%s\"/><circle cx=\"%g\" cy=\"54\" r=\"8\" fill=\"%s\"/>", fx + 100, kPink, fx + 100, kWhite);
+  drawDesign(a.c, 420, 520, b);
+}
+
+// The eye parts of the salon girl, each centred on the eye (the left eye is the same picture
+// mirrored): the white behind the hole, the iris, the upper lid line, lashes and the closed lid.
+void pSalonEyeWhite(Art& a) {
+  drawBody(a, fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\"/>", a.W / 2, a.H / 2, a.W * 0.48f, a.H * 0.46f, kWhite));
+}
+// The iris sprite sits 9 towards the nose from the eye's centre; its disc is drawn 4 outwards so
+// that the girl looks ahead.
+void pSalonIris(Art& a) {
+  float r = a.W * 0.38f, cx = a.W / 2 + a.W * 0.1f, cy = a.H / 2;
+  std::string ring = hexCol(a.col), dark = hexCol(a.col.darker(0.55f));
+  std::string b = fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", cx, cy, r, ring.c_str());
+  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", cx, cy, r * 0.6f, dark.c_str());
+  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", cx - r * 0.35f, cy - r * 0.38f, r * 0.3f, kWhite);
+  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", cx + r * 0.4f, cy + r * 0.3f, r * 0.13f, kWhite);
+  drawBody(a, b);
+}
+// Lid line (92 x 36): follows the upper edge of the hole and ends in a small wing at the outer
+// corner (the right of the picture).
+void pSalonLiner(Art& a) {
+  std::string c = hexCol(a.col);
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 92, a.H / 36);
+  b += fmt("<path d=\"M10 20 Q46 -6 82 18 L90 10 L84 24 Q46 4 12 24 Z\" fill=\"%s\"/>", c.c_str());
+  drawBody(a, b + "</g>");
+}
+// Lashes (96 x 44): curved flicks fanning out along the upper lid, longer towards the outer corner.
+void pSalonLashes(Art& a) {
+  std::string c = hexCol(a.col);
+  std::string b = fmt("<g transform=\"scale(%g %g)\"><path d=\"M12 30 Q48 6 84 28\" fill=\"none\" stroke=\"%s\" stroke-width=\"4\" stroke-linecap=\"round\"/>",
+                      a.W / 96, a.H / 44, c.c_str());
+  for (int i = 0; i < 5; ++i) {
+    float t = 0.3f + i * 0.16f, x = 12 + 72 * t, y = 30 - 44 * t * (1 - t) * 2 + 2, len = 8 + i * 2.5f;
+    b += fmt("<path d=\"M%g %g q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"3.5\" stroke-linecap=\"round\"/>", x, y, len * 0.2f, -len * 0.8f,
+             len * 0.7f, -len, c.c_str());
+  }
+  drawBody(a, b + "</g>");
+}
+// The closed eye (92 x 36): a skin lid over the hole with a curved lash line.
+void pSalonBlink(Art& a) {
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 92, a.H / 36);
+  b += fmt("<ellipse cx=\"46\" cy=\"18\" rx=\"42\" ry=\"17\" fill=\"%s\"/>", kSkin);
+  b += fmt("<path d=\"M10 16 Q46 36 84 16\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.5\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
+  b += fmt("<path d=\"M80 19 l8 6 M70 25 l5 7\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
+  drawBody(a, b + "</g>");
+}
+// Both brows (240 x 40), centred over the eyes.
+void pSalonBrows(Art& a) {
+  std::string c = hexCol(a.col);
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 240, a.H / 40);
+  b += fmt("<path d=\"M24 30 Q56 6 96 20\" fill=\"none\" stroke=\"%s\" stroke-width=\"10\" stroke-linecap=\"round\"/>", c.c_str());
+  b += fmt("<path d=\"M144 20 Q184 6 216 30\" fill=\"none\" stroke=\"%s\" stroke-width=\"10\" stroke-linecap=\"round\"/>", c.c_str());
+  drawBody(a, b + "</g>");
+}
+// Smiling lips (84 x 40).
+void pSalonLips(Art& a) {
+  std::string c = hexCol(a.col), dark = hexCol(a.col.darker(0.3f)), light = hexCol(a.col.lighter(0.4f));
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 84, a.H / 40);
+  b += fmt("<path d=\"M6 14 Q22 4 36 10 Q42 12 48 10 Q62 4 78 14 Q70 36 42 36 Q14 36 6 14 Z\" fill=\"%s\"/>", c.c_str());
+  b += fmt("<path d=\"M8 15 Q42 24 76 15\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\" stroke-linecap=\"round\"/>", dark.c_str());
+  b += fmt("<ellipse cx=\"52\" cy=\"27\" rx=\"10\" ry=\"3.5\" fill=\"%s\"/>", light.c_str());
+  drawBody(a, b + "</g>");
+}
+// The salon chair behind the girl: a padded back and seat on a chrome foot.
+void pSalonChair(Art& a) {
+  std::string c = hexCol(a.col), dark = hexCol(a.col.darker(0.2f)), light = hexCol(a.col.lighter(0.3f));
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 440, a.H / 560);
+  b += fmt("<rect x=\"60\" y=\"10\" width=\"320\" height=\"340\" rx=\"120\" fill=\"%s\"/>", dark.c_str());
+  b += fmt("<rect x=\"80\" y=\"26\" width=\"280\" height=\"310\" rx=\"104\" fill=\"%s\"/>", c.c_str());
+  for (int i = 0; i < 3; ++i) b += fmt("<circle cx=\"%d\" cy=\"150\" r=\"8\" fill=\"%s\"/>", 150 + 70 * i, dark.c_str());
+  b += fmt("<rect x=\"20\" y=\"330\" width=\"400\" height=\"80\" rx=\"40\" fill=\"%s\"/>", dark.c_str());
+  b += fmt("<rect x=\"30\" y=\"324\" width=\"380\" height=\"66\" rx=\"33\" fill=\"%s\"/>", light.c_str());
+  b += "<rect x=\"200\" y=\"400\" width=\"40\" height=\"120\" fill=\"#b8c0cc\"/><ellipse cx=\"220\" cy=\"530\" rx=\"140\" ry=\"24\" fill=\"#9aa3b0\"/>";
+  drawBody(a, b + "</g>");
+}
+
 }  // namespace
 
 const PainterSet kFigurePainters{{
     {"fig-head", pHead}, {"fig-iris", pIris},       {"fig-blink", pBlink}, {"fig-mouth", pMouth},
     {"fig-brows", pBrows}, {"fig-hairback", pHairBack}, {"fig-fringe", pFringe}, {"fig-limb", pLimb},
+    {"salon-girl", pSalonGirl}, {"salon-hair", pSalonHair}, {"salon-eyewhite", pSalonEyeWhite},
+    {"salon-iris", pSalonIris}, {"salon-liner", pSalonLiner}, {"salon-lashes", pSalonLashes},
+    {"salon-blink", pSalonBlink}, {"salon-brows", pSalonBrows}, {"salon-lips", pSalonLips},
+    {"salon-chair", pSalonChair},
 }};
 
 }  // namespace assetgen

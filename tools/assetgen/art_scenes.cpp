@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art_style.h"
+#include "vector_art.h"
 
 namespace assetgen {
 
@@ -281,6 +282,102 @@ void pSalonTable(Art& a) {
   drawDesign(a.c, 1024, 768, b);
 }
 
+
+// ---- pop-up cards ----
+// A rounded card with a white rim and a soft pattern of dots; `inset` leaves the rim.
+std::string card(float W, float H, const Colour& col, float radius) {
+  std::string main = hexOf(col), light = hexOf(col.lighter(0.55f)), dark = hexOf(col.darker(0.25f));
+  std::string b = fmt("<rect x=\"6\" y=\"14\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", W - 12, H - 20, radius, dark.c_str());
+  b += fmt("<rect x=\"6\" y=\"6\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", W - 12, H - 20, radius, kWhite);
+  b += fmt("<rect x=\"22\" y=\"22\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", W - 44, H - 52, radius * 0.75f, light.c_str());
+  b += fmt("<clipPath id=\"card\"><rect x=\"22\" y=\"22\" width=\"%g\" height=\"%g\" rx=\"%g\"/></clipPath><g clip-path=\"url(#card)\">", W - 44,
+           H - 52, radius * 0.75f);
+  for (float y = 40; y < H; y += 56)
+    for (float x = 40 + (int(y) / 56 % 2) * 28; x < W; x += 56) b += circ(x, y, 6, main, 0.25f);
+  return b + "</g>";
+}
+
+// "popup-card": a plain pop-up card for what the scene lays on it.
+void pPopupCard(Art& a) { drawDesign(a.c, a.W, a.H, card(a.W, a.H, a.col, std::min(a.W, a.H) * 0.09f)); }
+
+// "popup-games": the more-games pop-up's backdrop: a card of game pictures.
+void pPopupGames(Art& a) {
+  drawDesign(a.c, a.W, a.H, card(a.W, a.H, a.col, 60));
+  const char* games[] = {"teddy-bear", "puzzle-piece", "kite", "artist-palette", "soccer-ball", "rocket", "unicorn", "video-game"};
+  for (int i = 0; i < 8; ++i) {
+    float x = 150 + (i % 4) * 190.0f, y = 230 + (i / 4) * 190.0f;
+    std::string tile = fmt("<rect x=\"%g\" y=\"%g\" width=\"150\" height=\"150\" rx=\"30\" fill=\"%s\"/>", x - 75, y - 75, kWhite);
+    drawDesign(a.c, a.W, a.H, tile);
+    drawEmojiFitted(a.c, games[i], x - 55, y - 55, 110, 110);
+  }
+}
+
+// "popup-question": the more-games question: a speech bubble with a game pad and a question mark.
+void pPopupQuestion(Art& a) {
+  std::string b = fmt("<rect x=\"40\" y=\"8\" width=\"%g\" height=\"%g\" rx=\"50\" fill=\"%s\"/>", a.W - 80, a.H - 40, kWhite);
+  b += fmt("<path d=\"M%g %g L%g %g L%g %g Z\" fill=\"%s\"/>", a.W / 2 - 30, a.H - 34, a.W / 2 + 10, a.H - 34, a.W / 2 - 40, a.H - 4, kWhite);
+  drawDesign(a.c, a.W, a.H, b);
+  float s = a.H * 0.62f;
+  drawEmojiFitted(a.c, "video-game", a.W / 2 - s * 1.1f, a.H * 0.12f, s, s);
+  drawEmojiFitted(a.c, "red-question-mark", a.W / 2 + s * 0.15f, a.H * 0.12f, s * 0.9f, s);
+}
+
+// "popup-reward": the reward pop-up: watch a short video to unlock the item: a film and a gift.
+void pPopupReward(Art& a) {
+  drawDesign(a.c, a.W, a.H, card(a.W, a.H, a.col, 40));
+  float s = a.H * 0.42f;
+  drawEmojiFitted(a.c, "clapper-board", a.W / 2 - s * 1.05f, a.H * 0.12f, s, s);
+  drawEmojiFitted(a.c, "wrapped-gift", a.W / 2 + s * 0.05f, a.H * 0.12f, s, s);
+}
+
+// "popup-lobster:N": the zoomed look at a lobster clinging to the skin. Image 1 holds on with both
+// claws, image 2 has let go with one, image 3 with both and lifts off. The lobster's eye is a
+// sprite of its own at (684, 213) of this picture; the claws pinch where the player taps
+// (x 338..638, y 400..500).
+void pPopupLobster(Art& a) {
+  const float W = 860, H = 560;
+  std::string b = card(W, H, Colour::hex("f0d0c0"), 50);
+  b += fmt("<ellipse cx=\"470\" cy=\"470\" rx=\"330\" ry=\"60\" fill=\"%s\"/>", kSkinShade);
+  b += fmt("<ellipse cx=\"470\" cy=\"470\" rx=\"150\" ry=\"26\" fill=\"%s\" opacity=\"0.6\"/>", kBlush);
+  const int stage = std::max(1, std::min(3, a.arg));
+  float lift = stage == 3 ? -40 : 0;
+  std::string g = fmt("<g transform=\"translate(0 %g)\">", lift);
+  // Antennae, tail, legs, body and head.
+  g += fmt("<path d=\"M720 200 Q770 100 812 60 M735 205 Q800 140 826 120\" fill=\"none\" stroke=\"%s\" stroke-width=\"7\" stroke-linecap=\"round\"/>", kRedDark);
+  for (int i = 0; i < 5; ++i)
+    g += fmt("<rect x=\"%g\" y=\"%g\" width=\"72\" height=\"%g\" rx=\"24\" fill=\"%s\"/>", 200 + i * 56.0f, 200 - i * 4.0f, 80 + i * 8.0f,
+             i % 2 ? kRed : "#e8474f");
+  g += fmt("<path d=\"M210 236 L130 180 Q110 240 130 300 Z\" fill=\"%s\"/>", kRedDark);
+  for (int i = 0; i < 4; ++i)
+    g += fmt("<path d=\"M%g 320 L%g 378\" stroke=\"%s\" stroke-width=\"10\" stroke-linecap=\"round\"/>", 470 + i * 45.0f, 455 + i * 48.0f, kRedDark);
+  g += fmt("<ellipse cx=\"560\" cy=\"250\" rx=\"160\" ry=\"92\" fill=\"%s\"/>", kRed);
+  g += fmt("<path d=\"M640 180 Q760 170 800 220 Q760 270 650 300 Z\" fill=\"%s\"/>", kRed);
+  g += fmt("<ellipse cx=\"540\" cy=\"205\" rx=\"90\" ry=\"26\" fill=\"%s\" opacity=\"0.35\"/>", kWhite);
+  g += circ(684, 213, 24, kRedDark);
+  g += fmt("<path d=\"M700 262 Q730 276 760 258\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", kRedDark);
+  // Claws: the arm from the body and a pincer at its end, closed on the skin or open and raised.
+  auto claw = [&](float sx, float sy, float ex, float ey, bool open) {
+    std::string c = fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"30\" stroke-linecap=\"round\"/>", sx, sy,
+                        (sx + ex) / 2 + 30, (sy + ey) / 2, ex, ey, kRed);
+    // The pincer: a big rounded claw with a movable finger, pointing down at the skin.
+    float turn = open ? 28 : 0;
+    c += fmt("<g transform=\"translate(%g %g)\"><ellipse cx=\"0\" cy=\"0\" rx=\"40\" ry=\"30\" fill=\"%s\"/>", ex, ey, kRed);
+    c += fmt("<path d=\"M-34 6 Q-44 40 -20 58 Q-16 34 -6 20 Z\" fill=\"%s\"/>", kRed);
+    c += fmt("<g transform=\"rotate(%g 22 10)\"><path d=\"M34 6 Q44 40 20 58 Q16 34 6 20 Z\" fill=\"%s\"/></g>", -turn, kRedDark);
+    c += fmt("<ellipse cx=\"-10\" cy=\"-10\" rx=\"16\" ry=\"8\" fill=\"%s\" opacity=\"0.35\"/></g>", kWhite);
+    return c;
+  };
+  bool frontOpen = stage >= 2, backOpen = stage >= 3;
+  g += claw(520, 320, 440, backOpen ? 360 : 410, backOpen);
+  g += claw(650, 320, 590, frontOpen ? 350 : 412, frontOpen);
+  b += g + "</g>";
+  if (stage == 3)
+    for (int i = 0; i < 3; ++i)
+      b += fmt("<path d=\"M%g 470 l-12 30 M%g 470 l0 34 M%g 470 l12 30\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", 400 + i * 110.0f,
+               420 + i * 110.0f, 440 + i * 110.0f, kWhite);
+  drawDesign(a.c, W, H, b);
+}
+
 }  // namespace
 
 const PainterSet kScenePainters{{
@@ -288,7 +385,8 @@ const PainterSet kScenePainters{{
     {"bg-beach", pBeach},       {"bg-beach-sea", pBeachSea},  {"bg-kitchen-sea", pKitchenSea},
     {"bg-sky", pSky},           {"bg-palm", pPalm},           {"bg-kitchen", pKitchenWall},
     {"bg-counter", pCounter},   {"bg-counter-mint", pCounterMint}, {"bg-salon", pSalonRoom},
-    {"bg-salon-table", pSalonTable},
+    {"bg-salon-table", pSalonTable}, {"popup-card", pPopupCard}, {"popup-games", pPopupGames},
+    {"popup-question", pPopupQuestion}, {"popup-reward", pPopupReward}, {"popup-lobster", pPopupLobster},
 }};
 
 }  // namespace assetgen
