@@ -53,14 +53,13 @@ constexpr FacePartSpec kFaceParts[] = {
     {"TQD_200621_V5CharEBrow.png", {250, 1316}, 0, false, FacePart::Other, 0},
 };
 
-// Eyes close for 0.2 s once a second: lashes hide while the closed eye shows.
-eng::ActionPtr Blink(bool showsWhenClosed) {
+}  // namespace
+
+eng::ActionPtr SaloonView::Blink(bool showsWhenClosed) {
   return eng::act::repeatForever(
       eng::act::seq(eng::act::delay(0.8), showsWhenClosed ? eng::act::show() : eng::act::hide(), eng::act::delay(0.2),
                     showsWhenClosed ? eng::act::hide() : eng::act::show()));
 }
-
-}  // namespace
 
 SaloonView::SaloonView() = default;
 SaloonView::~SaloonView() = default;
@@ -110,9 +109,16 @@ void SaloonView::BuildFrame() {
   doneButton = Gen.GetSprite(this, 0.0f, "UI_Done.png", {850.0f + BtnPosI5, 700}, 8);
 }
 
-void SaloonView::BuildGirl(float scale, eng::Vec2 position, int z, bool breathing, bool withHair) {
+void SaloonView::BuildGirlSprite(float scale, eng::Vec2 position, int z, bool breathing) {
   girl = Gen.GetSprite(this, scale, "TQD_200621_V5Char.png", position, z);
   girl->setAnchorPoint({0.5f, 0});
+  if (breathing)
+    girl->runAction(eng::act::repeatForever(
+        eng::act::seq(eng::act::scaleTo(1.0, scale - 0.002f), eng::act::scaleTo(1.0, scale))));
+}
+
+void SaloonView::BuildGirl(float scale, eng::Vec2 position, int z, bool breathing, bool withHair) {
+  BuildGirlSprite(scale, position, z, breathing);
   for (const FacePartSpec& part : kFaceParts) {
     eng::Sprite* s = Gen.GetSprite(girl, 1.0f, part.file, part.at, part.z);
     s->setFlippedX(part.mirrored);
@@ -122,9 +128,6 @@ void SaloonView::BuildGirl(float scale, eng::Vec2 position, int z, bool breathin
       s->setVisible(false);
     }
   }
-  if (breathing)
-    girl->runAction(eng::act::repeatForever(
-        eng::act::seq(eng::act::scaleTo(1.0, scale - 0.002f), eng::act::scaleTo(1.0, scale))));
   for (int eye = 0; eye < 2; ++eye) {
     lashes[eye]->runAction(Blink(false));
     closedEyes[eye]->runAction(Blink(true));
@@ -254,3 +257,8 @@ void SaloonView::RunCompletionSequence() {
 
 void SaloonView::ShowNextButtonAfter(float delay) { scenekit::ShowNextButton(nextButton, delay, Landscape()); }
 void SaloonView::ShowNextButton() { ShowNextButtonAfter(0); }
+
+void salon::AddOpacity(eng::Node* node, int delta) {
+  const int o = node->opacity() + delta;
+  node->setOpacity(o < 0 ? 0 : (o > 255 ? 255 : o));
+}

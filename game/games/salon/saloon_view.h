@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/action.h"
 #include "engine/core/events.h"
 #include "engine/core/node.h"
 #include "engine/ui/button.h"
@@ -90,7 +91,6 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   std::array<bool, 11> held{};  // held[1..10]
   int stepCounter = 0;
   int selectedCategory = 0;
-  int pendingItem = 0;
   // The working tool's looped sound.
   LoopedSound loopSound;
   int appliedCount = 0;
@@ -118,6 +118,10 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
   // The girl of a sub-level: scale, position, z-order, breathing; her face parts and blinking; the
   // hair last when `withHair`.
   void BuildGirl(float scale, eng::Vec2 position, int z, bool breathing, bool withHair);
+  // Only the girl sprite (anchored at her feet) and her breathing; the sub-level adds her parts.
+  void BuildGirlSprite(float scale, eng::Vec2 position, int z, bool breathing);
+  // Eyes close for 0.2 s once a second: what shows while they are open hides while they are closed.
+  static eng::ActionPtr Blink(bool showsWhenClosed);
   void BuildProgressBar();
   void BuildDimmer(int z);
   SalonLevel* level() const { return level_.get(); }
@@ -139,6 +143,9 @@ class SaloonView : public eng::Layer, public LumaDexRewardListener {
 };
 
 namespace salon {
+// Changes a node's opacity by `delta`, kept within 0..255 (the layers a tool rubs on).
+void AddOpacity(eng::Node* node, int delta);
+
 // Each sub-level registers its factory by RSCENENO from its own unit.
 using LevelFactory = std::unique_ptr<SalonLevel> (*)(SaloonView& view);
 using Levels = SubLevelRegistry<LevelFactory>;

@@ -24,11 +24,6 @@ constexpr float kBrushTilt = 30;
 int NailOnLimb(int nail) { return nail % kNailsPerLimb + 1; }  // nail 0..9 -> 1..5
 int LimbOfNail(int nail) { return nail / kNailsPerLimb; }
 
-void AddOpacity(eng::Node* n, int delta) {
-  int o = n->opacity() + delta;
-  n->setOpacity(o < 0 ? 0 : (o > 255 ? 255 : o));
-}
-
 void ShrinkSlots(const SpaNodes& n, uint8_t mask) {
   for (int s = 1; s <= kSlots; ++s)
     if (mask & (1 << s)) n.slots[s]->runAction(eng::act::backIn(eng::act::scaleTo(0.5, 0)));

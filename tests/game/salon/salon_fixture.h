@@ -3,6 +3,9 @@
 // helpers that play the hand spa the way the hints show it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/headless.h"
 #include "engine/core/random.h"
+#include "engine/core/settings.h"
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/scroll_view.h"
@@ -41,6 +45,13 @@ class SalonFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_shell::resetGlobals();
+    // Stored settings of this test only (unlocked colours are kept there).
+    dataDir = std::filesystem::temp_directory_path() /
+              ("playday_salon_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    eng::Settings::get().open(dataDir.string());
     eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
     eng::seedRandom(11);
     MUSIC = 1;
@@ -60,6 +71,7 @@ class SalonFixture : public ::testing::Test {
     eng::Files::setAssetObserver({});
     eng::Director::get().reset();
     testing_shell::resetGlobals();
+    std::filesystem::remove_all(dataDir);
   }
 
   void Enter(int subLevel) {
@@ -147,8 +159,13 @@ class SalonFixture : public ::testing::Test {
   // Scrolls the colour list by dragging it until button `colour` is inside its view, then taps it.
   void TapColour(int colour) {
     const salon::SpaNodes& n = spa->nodes();
-    eng::ui::Button* button = n.colourButtons.at(colour - 1);
-    eng::Rect box = n.colourList->worldBoundingBox();
+    TapInList(n.colourButtons.at(colour - 1), n.colourList);
+    ASSERT_EQ(view->selectedCategory, colour);
+  }
+
+  // Drags the list until the button is well inside its view, then taps the button.
+  void TapInList(eng::ui::Button* button, eng::ui::ScrollView* list) {
+    eng::Rect box = list->worldBoundingBox();
     for (int tries = 0; tries < 6; ++tries) {
       Vec2 at = WorldOf(button);
       if (at.y > box.minY() + 30 && at.y < box.maxY() - 30) break;
@@ -159,7 +176,6 @@ class SalonFixture : public ::testing::Test {
     }
     rt.tap(WorldOf(button));
     rt.step();
-    ASSERT_EQ(view->selectedCategory, colour);
   }
 
   // Paints the chosen colour on every nail following the hints.
@@ -180,6 +196,7 @@ class SalonFixture : public ::testing::Test {
     paintFlag = 10;
   }
 
+  std::filesystem::path dataDir;
   eng::HeadlessRuntime rt;
   SaloonView* view = nullptr;
   salon::SpaLevel* spa = nullptr;
