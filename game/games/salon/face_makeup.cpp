@@ -178,7 +178,7 @@ class FaceMakeup : public FaceLevel {
     EyeBlinkAni(kBlinking);
     view_.held[1] = false;
     view_.ScheduleAllTouchSet(0.5f);
-    view_.loopSound.stop();
+    view_.rubMeter.stopSound();
     eng::Sprite* tool = n_.tools[view_.selectedCategory];
     tool->stopAllActions();
     tool->runAction(eng::act::seq(
@@ -297,7 +297,7 @@ class FaceMakeup : public FaceLevel {
     tool->setTexture(FormatName("TQD_200621_V52Use%i%i.png", category, colour));
     Gen.ObjEntryEffect(tool, kToolRest, 2, 0.5f, 0, false);
     tool->setTag(colour);
-    view_.BarEnter(0);
+    view_.rubMeter.enter(SaloonView::kBarPlace, 0);
     PrepareLayers(category, colour);
   }
 
@@ -336,11 +336,10 @@ class FaceMakeup : public FaceLevel {
       Side side = SidesOf(c)[s];
       const bool lips = cat.part == Part::Lips;
       if (!tooldrag::BoxesMeet(view_.probe, side.area) || (!lips && side.colour->opacity() == 255)) continue;
-      view_.loopSound.start(cat.sound);
+      view_.rubMeter.rub(cat.sound, cat.barPerMove);
       AddOpacity(side.colour, cat.perMove);
       if (side.alongside) AddOpacity(side.alongside, cat.perMove);
       if (side.base) AddOpacity(side.base, -cat.perMove);
-      view_.BarAdd(cat.barPerMove);
       if (side.colour->opacity() < kFinished) continue;
       FinishSide(side);
       if (lips) {
@@ -365,8 +364,8 @@ class FaceMakeup : public FaceLevel {
 
   void EndApplication() {
     view_.done[1] = true;
-    view_.loopSound.stop();
-    view_.BarLeave();
+    view_.rubMeter.stopSound();
+    view_.rubMeter.leave();
     const int category = view_.selectedCategory;
     eng::Sprite* tool = n_.tools[category];
     tool->stopAllActions();
