@@ -116,6 +116,14 @@ bool isLooped(const Entry& e) {
 }  // namespace
 
 TEST_F(SoundPack, EverySoundIsAnMp3ThatDecodesWithItsLength) {
+  std::ifstream named(kTool + "/expected-names.txt");
+  int sounds = 0;
+  for (std::string name; std::getline(named, name);)
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".mp3") {
+      EXPECT_TRUE(fs::exists(fs::path(kPack) / name)) << name << " is named by the game but not in the pack";
+      ++sounds;
+    }
+  EXPECT_GT(sounds, 50);
   int checked = 0;
   for (const Entry& e : soundRows()) {
     SCOPED_TRACE(e.name);

@@ -67,6 +67,24 @@ constexpr Style kStyles[kTuneStyles] = {
      71},
 };
 
+constexpr size_t length(const char* text) {
+  size_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+// Every rhythm string spans its bars exactly.
+constexpr bool wellFormed(const Style& s) {
+  bool ok = length(s.leadRhythm) == 32 && length(s.chordRhythm) == 16 && length(s.bassLine) == 16 && length(s.form) > 0;
+  for (const auto& d : s.drums) ok = ok && length(d.pattern) == 16;
+  return ok;
+}
+static_assert([] {
+  for (const Style& s : kStyles)
+    if (!wellFormed(s)) return false;
+  return true;
+}());
+
 constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
 
