@@ -34,7 +34,9 @@ class Letterbox : public eng::testing::RenderFixture {
     Image img;
     const std::string path = (dir_ / "shot.png").string();
     EXPECT_TRUE(platform::saveScreenshot(path));
-    if (auto bytes = Files::read(path)) EXPECT_TRUE(decodeImage(*bytes, img));
+    if (auto bytes = Files::read(path)) {
+      EXPECT_TRUE(decodeImage(*bytes, img));
+    }
     return img;
   }
   static Color4B at(const Image& img, int x, int y) {
