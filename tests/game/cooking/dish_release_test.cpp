@@ -57,7 +57,9 @@ TEST_P(DishReleaseTest, ToolFliesHomeAndTheHintComesBack) {
   const int z = tool->localZOrder();
   ReleaseShortAndExpectHome(c.step, tool, c.fixedHome ? c.home : tool->position(), c.name);
   // The resting look is back.
-  if (eng::Node* shadow = scene->dish()->ShadowOf(tool)) EXPECT_TRUE(shadow->isVisible()) << "shadow not back";
+  if (eng::Node* shadow = scene->dish()->ShadowOf(tool)) {
+    EXPECT_TRUE(shadow->isVisible()) << "shadow not back";
+  }
   EXPECT_EQ(tool->localZOrder(), c.restZ == kSameZ ? z : c.restZ);
 }
 
