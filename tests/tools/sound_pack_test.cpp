@@ -139,7 +139,7 @@ TEST_F(SoundPack, EverySoundIsAnMp3ThatDecodesWithItsLength) {
     const double s = d->seconds();
     if (c == "tune") EXPECT_GE(s, 30.0);
     else if (c == "dance") EXPECT_GE(s, 10.0);
-    else if (c.rfind("loop-", 0) == 0) EXPECT_TRUE(s >= 0.9 && s <= 3.0) << s;
+    else if (c.rfind("loop-", 0) == 0) EXPECT_TRUE(s >= 0.9 && s <= 4.0) << s;
     else if (c == "speech") EXPECT_TRUE(s >= 0.4 && s <= 4.0) << s;
     else EXPECT_TRUE(s >= 0.05 && s <= 4.0) << s;
     // The headless player ends a sound by the length its header gives: close to the real one.

@@ -211,7 +211,7 @@ void eSand(Synth& s, int) {  // grains pouring and settling
 void lWater(Synth& s, int) {  // a shower or a pouring stream: a rush with droplets
   s.bed(0.5f, 2200, 0.6f, [](float) { return 1.0f; });
   s.bed(0.25f, 600, 1.2f, [](float u) { return 0.8f + 0.2f * std::sin(u * kTau * 3); });
-  for (int i = 0; i < 70; ++i) s.drop(s.between(0, float(s.seconds())), s.between(700, 2200), s.between(0.05f, 0.18f));
+  for (int i = 0; i < 105; ++i) s.drop(s.between(0, float(s.seconds())), s.between(700, 2200), s.between(0.05f, 0.18f));
 }
 void lPour(Synth& s, int) {  // a liquid pouring: low gurgles in a stream
   s.bed(0.35f, 900, 1.0f, [](float) { return 1.0f; });
@@ -222,7 +222,7 @@ void lPour(Synth& s, int) {  // a liquid pouring: low gurgles in a stream
 }
 void lSand(Synth& s, int) {  // sand or sugar pouring: a steady rain of grains
   s.bed(0.2f, 3500, 0.8f, [](float) { return 1.0f; });
-  for (int i = 0; i < 900; ++i) s.grain(s.between(0, float(s.seconds())), s.between(0.05f, 0.25f));
+  for (int i = 0; i < int(450 * s.seconds()); ++i) s.grain(s.between(0, float(s.seconds())), s.between(0.05f, 0.25f));
 }
 // Strokes back and forth: `per` strokes over the loop through a band of noise.
 void strokes(Synth& s, int per, float low, float high, float q, float amp) {
@@ -234,16 +234,16 @@ void strokes(Synth& s, int per, float low, float high, float q, float amp) {
   }
 }
 void lBrush(Synth& s, int) {  // bristles: bright strokes with a crackle
-  strokes(s, 4, 2500, 4500, 1.2f, 0.8f);
-  for (int i = 0; i < 300; ++i) s.click(s.between(0, float(s.seconds())), s.between(4000, 8000), 4, s.between(0.02f, 0.08f), 600);
+  strokes(s, 6, 2500, 4500, 1.2f, 0.8f);
+  for (int i = 0; i < 450; ++i) s.click(s.between(0, float(s.seconds())), s.between(4000, 8000), 4, s.between(0.02f, 0.08f), 600);
 }
 void lRub(Synth& s, int) {  // a towel, sponge or scrubber: soft, low strokes
   s.bed(0.15f, 1200, 0.7f, [](float) { return 1.0f; });
-  strokes(s, 3, 700, 1500, 0.9f, 0.9f);
+  strokes(s, 4, 700, 1500, 0.9f, 0.9f);
 }
 void lSmear(Synth& s, int) {  // cream or lipstick: a creamy squish
-  strokes(s, 2, 350, 700, 2.0f, 0.8f);
-  for (int i = 0; i < 6; ++i) {
+  strokes(s, 3, 350, 700, 2.0f, 0.8f);
+  for (int i = 0; i < 9; ++i) {
     const float t = s.between(0, float(s.seconds()));
     s.hiss(t, 0.12f, 0.5f, [](float u) { return 500 + 900 * std::sin(u * kPi); }, 4, arch);
   }
@@ -263,7 +263,7 @@ void lMotor(Synth& s, int arg) {  // 0 a mixer, 1 a hair dryer (more air), 2 a g
     }
   s.bed(arg == 1 ? 0.9f : 0.25f, arg == 1 ? 2500 : 1500, 0.5f, [](float) { return 1.0f; });
   if (arg == 2)
-    for (int i = 0; i < 500; ++i) s.click(s.between(0, d), s.between(1500, 4000), 3, s.between(0.05f, 0.2f), 300);
+    for (int i = 0; i < int(250 * d); ++i) s.click(s.between(0, d), s.between(1500, 4000), 3, s.between(0.05f, 0.2f), 300);
 }
 void lTick(Synth& s, int) {  // a clock: tick and tock, two a second
   const int ticks = int(std::round(s.seconds() * 2));
@@ -275,24 +275,24 @@ void lTick(Synth& s, int) {  // a clock: tick and tock, two a second
 }
 void lSizzle(Synth& s, int) {  // hot hair tools: steam hiss with a crackle
   s.bed(0.5f, 5500, 0.6f, [](float u) { return 0.85f + 0.15f * std::sin(u * kTau * 2); });
-  for (int i = 0; i < 160; ++i) s.click(s.between(0, float(s.seconds())), s.between(3000, 7000), 5, s.between(0.05f, 0.2f), 500);
+  for (int i = 0; i < 240; ++i) s.click(s.between(0, float(s.seconds())), s.between(3000, 7000), 5, s.between(0.05f, 0.2f), 500);
 }
 void lSnip(Synth& s, int) {  // scissors: snip after snip
   const int snips = int(std::round(s.seconds() * 3));
   for (int i = 0; i < snips; ++i) {
     const float t = 0.1f + float(i) / 3;
-    s.hiss(t, 0.05f, 0.5f, [](float u) { return 6000 - 2000 * u; }, 1.5f, fall);
-    s.click(t + 0.045f, 5000, 16, 0.8f, 110);
+    s.hiss(t, 0.05f, 0.5f * s.between(0.8f, 1.0f), [](float u) { return 6000 - 2000 * u; }, 1.5f, fall);
+    s.click(t + 0.045f, s.between(4700, 5300), 16, 0.8f, 110);
   }
 }
 void lComb(Synth& s, int) {  // a comb through hair: strokes of fine teeth
   const float d = float(s.seconds());
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < 6; ++k)
     for (int i = 0; i < 45; ++i) {
       const float u = i / 45.0f;
-      s.click(0.1f + k * d / 3 + u * 0.45f, s.between(5000, 8000), 6, 0.25f * std::sin(u * kPi), 700);
+      s.click(0.1f + k * d / 6 + u * 0.45f, s.between(5000, 8000), 6, 0.25f * std::sin(u * kPi), 700);
     }
-  strokes(s, 3, 3000, 4000, 1.0f, 0.25f);
+  strokes(s, 6, 3000, 4000, 1.0f, 0.25f);
 }
 
 struct Recipe {
@@ -318,12 +318,12 @@ constexpr Recipe kRecipes[] = {
     {"pour", lPour, 0, 2.5f, false, 0.55f, 0.15f, 0.5f},
     {"pour-sand", lSand, 0, 2.0f, false, 0.5f, 0.15f, 0.5f},
     {"motor-run", lMotor, 0, 3.5f, false, 0.5f, 0.3f, 0.6f},
-    {"loop-water", lWater, 0, 2.0f, true, 0.55f},
-    {"loop-sand", lSand, 0, 2.0f, true, 0.5f},        {"loop-brush", lBrush, 0, 2.0f, true, 0.55f},
-    {"loop-rub", lRub, 0, 2.0f, true, 0.55f},         {"loop-smear", lSmear, 0, 2.0f, true, 0.55f},
-    {"loop-motor", lMotor, 0, 2.0f, true, 0.5f},      {"loop-tick", lTick, 0, 2.0f, true, 0.7f},
-    {"loop-sizzle", lSizzle, 0, 2.0f, true, 0.5f},    {"loop-snip", lSnip, 0, 1.0f, true, 0.6f},
-    {"loop-comb", lComb, 0, 1.5f, true, 0.55f},
+    {"loop-water", lWater, 0, 3.0f, true, 0.55f},
+    {"loop-sand", lSand, 0, 3.0f, true, 0.5f},        {"loop-brush", lBrush, 0, 3.0f, true, 0.55f},
+    {"loop-rub", lRub, 0, 3.0f, true, 0.55f},         {"loop-smear", lSmear, 0, 3.0f, true, 0.55f},
+    {"loop-motor", lMotor, 0, 3.0f, true, 0.5f},      {"loop-tick", lTick, 0, 2.0f, true, 0.7f},
+    {"loop-sizzle", lSizzle, 0, 3.0f, true, 0.5f},    {"loop-snip", lSnip, 0, 2.0f, true, 0.6f},
+    {"loop-comb", lComb, 0, 3.0f, true, 0.55f},
 };
 
 const Recipe* find(const std::string& character) {
