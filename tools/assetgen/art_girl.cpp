@@ -117,9 +117,11 @@ void pFringe(Art& a) {
   drawBody(a, b + "</g>");
 }
 
-// A limb or the neck: its ends are round caps, the upper one centred on the bone's pivot.
+// A limb or, with argument 1, the neck in the shade under the chin: its ends are round caps, the
+// upper one centred on the bone's pivot.
 void pLimb(Art& a) {
-  drawBody(a, fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W, a.H, a.W / 2, hexCol(a.col).c_str()));
+  drawBody(a, fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W, a.H, a.W / 2,
+                  hexCol(a.arg == 1 ? a.col.darker(0.08f) : a.col).c_str()));
 }
 
 

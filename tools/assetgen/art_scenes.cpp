@@ -378,6 +378,44 @@ void pPopupLobster(Art& a) {
   drawDesign(a.c, W, H, b);
 }
 
+// ---- the dress-up room: a bedroom with a window, a wardrobe and a rug where the girl stands ----
+void pBedroom(Art& a) {
+  std::string b = rect(0, 0, 1024, 768, kPinkLight);
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 12; ++c) {
+      float x = 40 + c * 90.0f + (r % 2) * 45, y = 40 + r * 80.0f;
+      b += fmt("<path d=\"M%g %g l4 -12 l4 12 l12 4 l-12 4 l-4 12 l-4 -12 l-12 -4 Z\" fill=\"%s\"/>", x - 4, y - 4, kWhite);
+    }
+  b += rect(0, 600, 1024, 168, kWoodLight) + rect(0, 592, 1024, 14, kWhite);
+  for (int i = 0; i < 8; ++i) b += rect(i * 128.0f + 60, 606, 3, 162, kWood);
+  // Window with curtains.
+  b += rect(440, 90, 240, 260, kWhite, 24) + rect(456, 106, 208, 228, kSky, 14);
+  b += cloud(530, 220, 34) + rect(556, 106, 8, 228, kWhite) + rect(456, 216, 208, 8, kWhite);
+  b += fmt("<path d=\"M420 70 Q470 210 440 370 L400 370 L400 70 Z\" fill=\"%s\"/><path d=\"M700 70 Q650 210 680 370 L720 370 L720 70 Z\" fill=\"%s\"/>",
+           kLilac, kLilac);
+  b += rect(390, 58, 340, 22, kLilacDark, 11);
+  // A wardrobe behind the girl's right side and a rug under her.
+  b += rect(880, 160, 150, 440, kWhite, 18) + rect(892, 174, 126, 412, kLilacLight, 12) + rect(954, 174, 4, 412, kWhite);
+  b += circ(940, 380, 7, kLilacDark) + circ(972, 380, 7, kLilacDark);
+  b += fmt("<ellipse cx=\"815\" cy=\"720\" rx=\"200\" ry=\"36\" fill=\"%s\"/><ellipse cx=\"815\" cy=\"720\" rx=\"160\" ry=\"24\" fill=\"%s\"/>", kPink,
+           kPinkPale);
+  b += rect(720, 280, 130, 12, kWhite, 6);
+  drawDesign(a.c, 1024, 768, b);
+  drawEmojiFitted(a.c, "teddy-bear", 728, 206, 70, 74);
+  drawEmojiFitted(a.c, "potted-plant", 60, 470, 110, 130);
+}
+
+// "ui-tray": a tool panel or item slot: a rounded tray with a white rim.
+void pTray(Art& a) {
+  float r = std::min(a.W, a.H) * 0.14f;
+  std::string main = hexOf(a.col.lighter(0.35f)), dark = hexOf(a.col.darker(0.2f));
+  std::string b = fmt("<rect x=\"3\" y=\"7\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\" opacity=\"0.7\"/>", a.W - 6, a.H - 10, r, dark.c_str());
+  b += fmt("<rect x=\"3\" y=\"3\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W - 6, a.H - 10, r, kWhite);
+  b += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W * 0.05f + 3, a.W * 0.05f + 3, a.W * 0.9f - 6,
+           a.H - a.W * 0.1f - 10, r * 0.7f, main.c_str());
+  drawDesign(a.c, a.W, a.H, b);
+}
+
 }  // namespace
 
 const PainterSet kScenePainters{{
@@ -387,6 +425,7 @@ const PainterSet kScenePainters{{
     {"bg-counter", pCounter},   {"bg-counter-mint", pCounterMint}, {"bg-salon", pSalonRoom},
     {"bg-salon-table", pSalonTable}, {"popup-card", pPopupCard}, {"popup-games", pPopupGames},
     {"popup-question", pPopupQuestion}, {"popup-reward", pPopupReward}, {"popup-lobster", pPopupLobster},
+    {"bg-bedroom", pBedroom}, {"ui-tray", pTray},
 }};
 
 }  // namespace assetgen

@@ -48,7 +48,7 @@ const Part kBody[] = {
     {"arm_l", "arm_l", -110, 301, 46, 224, "fig-limb", 0, true},
     {"arm_r", "arm_r", 110, 301, 46, 224, "fig-limb", 0, true},
     {"body", "torso", 0, 275, 200, 250, "top:0", 1, true},
-    {"neck", "torso", 0, 430, 56, 80, "fig-limb", 0, true},
+    {"neck", "torso", 0, 430, 48, 80, "fig-limb:1", 0, true},
     {"head", "head", 0, 575, 250, 250, "fig-head", 0, true},
     {"eye_l", "eyes", -48, 592, 30, 30, "fig-iris", 3, true},
     {"eye_r", "eyes", 48, 592, 30, 30, "fig-iris", 3, true},
