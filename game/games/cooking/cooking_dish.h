@@ -169,8 +169,8 @@ class DishOf : public Dish {
   void React(int reaction) override {
     constexpr auto& rows = D::kReactions;
     static_assert(NumberedInOrder(rows), "row i of a reaction table must be reaction i");
-    if (reaction > 0 && reaction < int(std::size(rows)) && rows[reaction].run)
-      (static_cast<D*>(this)->*rows[reaction].run)();
+    if (reaction <= 0 || reaction >= int(std::size(rows))) return;
+    if (const auto run = rows[static_cast<std::size_t>(reaction)].run) (static_cast<D*>(this)->*run)();
   }
 };
 
