@@ -5,18 +5,23 @@
 // tool touches; the tool tips test in the host tests checks that on the scenes' own tables.
 //
 // Manifest shapes of this file ("painter:argument", the argument split at "/"):
-//   whole:EMOJI[/TURNS]        an emoji filling the image (hue turned by TURNS of the circle)
+//   whole:EMOJI[/TURNS[/DEG]]  an emoji filling the image (hue turned by TURNS of the circle,
+//                              the picture turned DEG degrees clockwise)
 //   rest:EMOJI[/TURNS]         the same with a soft shadow: an object's resting look
 //   cut:EMOJI/STAGE            a piece on the board after STAGE knife cuts: slices pulled apart
 //   bite:EMOJI/FRAME/FRAMES    food being eaten, bites taken from the right end
 //   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
 //   slice:RRGGBB               a round slice of citrus fruit seen from its cut side
+//   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
+//   tile:EMOJI or tile:@TOOL   a slot or wardrobe button: a rounded tile showing the object
+//   think:EMOJI                a thought bubble wishing for the object
 //   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "painters.h"
@@ -117,7 +122,7 @@ Colour averageColour(const Canvas& c) {
 
 void pWhole(Art& a) {
   auto p = split(a.param);
-  drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 4, a.H - 4);
+  drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 4, a.H - 4, number(p, 2, 0));
 }
 
 void pRest(Art& a) {
@@ -171,7 +176,7 @@ void pBite(Art& a) {
   if (frame <= 1) return;
   Canvas::Bounds b = a.c.opaqueBounds();
   float progress = float(frame - 1) / float(frames);
-  float edge = b.x1 - progress * (b.x1 - b.x0) * 0.92f;
+  float edge = b.x1 - progress * (b.x1 - b.x0) * 0.85f;
   float r = (b.y1 - b.y0) * 0.2f;
   a.c.erase(box(edge + a.W, a.H / 2, a.W, a.H));
   // A bitten edge: round bites along the cut.
@@ -220,7 +225,8 @@ void pSlice(Art& a) {
 void shovel(Art& a, bool resting) {
   // Lying flat, blade to the left (where the probe rides, 100 px left of the middle), grip right.
   float y = a.H / 2;
-  Shape blade = unite(ellipse(a.W * 0.19f, y, a.W * 0.18f, a.H * 0.4f), box(a.W * 0.36f, y, a.W * 0.05f, a.H * 0.16f, 4));
+  Shape blade = polygon({{a.W * 0.36f, y - a.H * 0.12f}, {a.W * 0.29f, y - a.H * 0.4f}, {a.W * 0.12f, y - a.H * 0.36f},
+                         {a.W * 0.02f, y}, {a.W * 0.12f, y + a.H * 0.36f}, {a.W * 0.29f, y + a.H * 0.4f}, {a.W * 0.36f, y + a.H * 0.12f}});
   a.c.fill(capsule(a.W * 0.38f, y, a.W * 0.86f, y, a.H * 0.075f), kWood);
   a.c.fill(capsule(a.W * 0.9f, y - a.H * 0.24f, a.W * 0.9f, y + a.H * 0.24f, a.H * 0.09f), kWoodDark);
   a.c.fill(capsule(a.W * 0.86f, y, a.W * 0.9f, y, a.H * 0.08f), kWoodDark);
@@ -453,6 +459,26 @@ void milkCarton(Art& a, bool resting) {
   if (resting) dropShadow(a.c, 4, 5, 0.3f);
 }
 
+void spray(Art& a) {
+  // Frame 1 sprays: a mist of drops leaves the nozzle at the top.
+  std::string svg = mapSvgColours(emojiSvg("lotion-bottle"), [](const Colour& c) { return c.hueTurned(0.35f); });
+  placeSvg(a.c, svg, a.W * 1.5f, 0, 0.5f, 0.1f, a.W * 0.45f, a.H * 0.22f);
+  if (a.arg == 1)
+    for (int i = 0; i < 7; ++i)
+      a.c.fill(circle(a.W * (0.72f + 0.035f * (i % 3)), a.H * (0.04f + 0.025f * i), a.W * 0.035f), kBlue.lighter(0.4f));
+}
+void paintBrush(Art& a) {
+  // The tip at the bottom left; frames sway about it.
+  float sway = (a.arg - 1) * 5.0f;
+  placeSvg(a.c, emojiSvg("paintbrush"), a.H * 0.85f, sway, 0.12f, 0.86f, a.W * 0.16f, a.H * 0.86f);
+}
+void coconutDrink(Art& a, bool held) {
+  drawSvgFitted(a.c, emojiSvg("coconut"), a.W * 0.05f, a.H * 0.28f, a.W * 0.9f, a.H * 0.7f);
+  a.c.fill(capsule(a.W * 0.55f, a.H * 0.45f, a.W * 0.7f, a.H * 0.06f, a.W * 0.035f), Colour::hex("ff6dc6"));
+  drawSvg(a.c, emojiSvg("hibiscus"), a.W * 0.12f, a.H * 0.25f, a.W * 0.32f, a.W * 0.32f);
+  if (!held) dropShadow(a.c, 4, 5, 0.3f);
+}
+
 struct ToolPainter {
   const char* name;
   void (*paint)(Art&);
@@ -489,6 +515,10 @@ constexpr ToolPainter kTools[] = {
     {"straw-rest", [](Art& a) { straw(a, true); }},
     {"milk", [](Art& a) { milkCarton(a, false); }},
     {"milk-rest", [](Art& a) { milkCarton(a, true); }},
+    {"spray", spray},
+    {"paint-brush", paintBrush},
+    {"coconut-drink", [](Art& a) { coconutDrink(a, false); }},
+    {"coconut-drink-held", [](Art& a) { coconutDrink(a, true); }},
 };
 
 void pTool(Art& a) {
@@ -500,6 +530,53 @@ void pTool(Art& a) {
   std::abort();
 }
 
+// An object on its own canvas: an emoji, or "@tool" for one of the tools above.
+Canvas objectPicture(const Art& a, const std::string& what, int w, int h) {
+  Canvas c(w, h);
+  if (!what.empty() && what[0] == '@') {
+    Art t{a.e, c, float(w), float(h), a.col, 0, what.substr(1)};
+    pTool(t);
+    // Tools sit where their scene works with them; a button shows the whole tool, centred.
+    Canvas::Bounds b = c.opaqueBounds();
+    Canvas fitted(w, h);
+    float s = std::min(float(w) / std::max(1, b.x1 - b.x0), float(h) / std::max(1, b.y1 - b.y0));
+    fitted.draw(c, w / 2.0f, h / 2.0f, s, 0, (b.x0 + b.x1) / 2.0f, (b.y0 + b.y1) / 2.0f);
+    return fitted;
+  }
+  drawSvgFitted(c, emojiSvg(what), 0, 0, float(w), float(h));
+  return c;
+}
+
+void pTile(Art& a) {
+  auto p = split(a.param);
+  Shape tile = box(a.W / 2, a.H / 2, a.W / 2 - 3, a.H / 2 - 3, std::min(a.W, a.H) * 0.2f);
+  a.c.fill(tile, Colour::hex("e6dcff"));
+  a.c.fill(intersect(tile, box(a.W / 2, a.H * 0.8f, a.W, a.H * 0.25f)), Colour::hex("d4c6f7"));
+  a.c.fill(outline(tile, 4), Colour::hex("ffffff"));
+  float m = std::min(a.W, a.H) * 0.16f;
+  Canvas pic = objectPicture(a, p[0], int(a.W - 2 * m), int(a.H - 2 * m));
+  if (number(p, 1, 0) != 0) pic.recolour([&](const Colour& c) { return c.hueTurned(number(p, 1, 0)); });
+  a.c.draw(pic, m, m);
+}
+
+void pThink(Art& a) {
+  Colour cloud{1, 1, 1, 1}, edge = Colour::hex("d4c6f7");
+  Shape bubble = ellipse(a.W * 0.56f, a.H * 0.42f, a.W * 0.42f, a.H * 0.36f);
+  for (int i = 0; i < 7; ++i) {
+    float ang = i * 2 * kPi / 7;
+    bubble = unite(bubble, circle(a.W * 0.56f + std::cos(ang) * a.W * 0.34f, a.H * 0.42f + std::sin(ang) * a.H * 0.27f, a.H * 0.14f));
+  }
+  a.c.fill(outline(bubble, 6), edge);
+  a.c.fill(bubble, cloud);
+  for (auto [x, y, r] : {std::tuple{0.14f, 0.86f, 0.05f}, {0.07f, 0.95f, 0.03f}}) {
+    a.c.fill(circle(a.W * x, a.H * y, a.H * r + 3), edge);
+    a.c.fill(circle(a.W * x, a.H * y, a.H * r), cloud);
+  }
+  auto p = split(a.param);
+  float side = a.H * 0.5f;
+  drawSvgFitted(a.c, emojiSvg(p[0]), a.W * 0.56f - side / 2, a.H * 0.42f - side / 2, side, side);
+}
+
 const PainterSet kObjects{{{"whole", pWhole},
                            {"rest", pRest},
                            {"cut", pCut},
@@ -507,6 +584,8 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"part", pPart},
                            {"slice", pSlice},
                            {"heap", heap},
+                           {"tile", pTile},
+                           {"think", pThink},
                            {"tool", pTool}}};
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1040,7 +1042,12 @@ Colour entryColour(const Entry& e) {
 }
 
 PainterSet::PainterSet(std::initializer_list<std::pair<const char*, ArtPainter>> painters) {
-  for (const auto& [name, fn] : painters) registered()[name] = fn;
+  for (const auto& [name, fn] : painters)
+    if (!registered().emplace(name, fn).second) {
+      // Two art files claiming one name would draw either picture, depending on link order.
+      std::fprintf(stderr, "assetgen: two painters are called \"%s\"\n", name);
+      std::abort();
+    }
 }
 
 bool knownShape(const std::string& shape) {
