@@ -15,8 +15,8 @@ class Ad_Popup : public eng::Layer {
   static std::unique_ptr<eng::Scene> createScene();
   std::string className() const override { return "Ad_Popup"; }
   bool init() override;
-  // Every element has its portrait place: a portrait screen shows the pop-up upright.
-  static constexpr bool kPortraitLayout = true;
+  // Pushed over a mini-game: it lays out by the design that scene is shown on.
+  static constexpr bool kShownOverRunningScene = true;
 
  private:
   bool onTouchBegan(eng::Touch* touch);

@@ -37,10 +37,11 @@ void InstallListeners(eng::Layer* layer, const Handlers& h) {
   events.setEnabled(true);
 }
 
-std::optional<eng::Size> OwnDesignFor(bool portraitLayout) {
+std::optional<eng::Size> OwnDesignFor(bool shownOverRunningScene) {
   const eng::View& view = eng::Director::get().view();
+  if (shownOverRunningScene) return view.sceneDesign();
   const eng::Size base = view.baseDesignSize();
-  if (portraitLayout || !view.keepsAspect() || base.width >= base.height) return std::nullopt;
+  if (!view.keepsAspect() || base.width >= base.height) return std::nullopt;
   return eng::Size(base.height, base.width);
 }
 

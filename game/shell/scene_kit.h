@@ -20,22 +20,23 @@ class Sprite;
 namespace scenekit {
 
 // ---- scene factory ----
-// Whether a layer class has places for a portrait screen (a static constexpr member
-// kPortraitLayout that is true).
+// Whether a layer class is pushed over the running scene (a static constexpr member
+// kShownOverRunningScene that is true).
 template <class L>
-constexpr bool kLaysOutInPortrait = requires { requires L::kPortraitLayout; };
+constexpr bool kShownOverRunningScene = requires { requires L::kShownOverRunningScene; };
 
-// The design a new scene is shown on: none (the base design), except for a scene without
-// portrait places on a portrait screen whose host keeps the picture's proportions: it gets the
-// landscape design, which the view fits into the window with bands, so nothing is cut.
-std::optional<eng::Size> OwnDesignFor(bool portraitLayout);
+// The design a new scene is shown on. None (the base design), except on a portrait screen whose
+// host keeps the picture's proportions: the scenes have landscape places only, so they get the
+// landscape design, which the view fits into the window with bands and nothing is cut. A scene
+// pushed over the running one is shown on the design of the scene it covers.
+std::optional<eng::Size> OwnDesignFor(bool shownOverRunningScene);
 
 // An empty scene with a freshly built layer as its only child; a layer whose build step fails is
 // dropped and the scene stays empty. The layer is built on the design its scene will show.
 template <class L>
 std::unique_ptr<eng::Scene> CreateScene() {
   auto scene = eng::Scene::create();
-  scene->setOwnDesign(OwnDesignFor(kLaysOutInPortrait<L>));
+  scene->setOwnDesign(OwnDesignFor(kShownOverRunningScene<L>));
   eng::View& view = eng::Director::get().view();
   const std::optional<eng::Size> shown = view.sceneDesign();
   view.setSceneDesign(scene->ownDesign());

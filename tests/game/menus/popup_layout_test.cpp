@@ -2,33 +2,13 @@
 // each button shows (nearly) all of its drawn shape inside the screen, whatever art the pack holds
 // (read from the images' own alpha), and the host's rectangle ad covers neither the question nor
 // a button.
-#include <algorithm>
-#include <limits>
-
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
 #include "game/menus/ad_popup.h"
 #include "host/simulated_ads.h"
 #include "menu_fixture.h"
+#include "seen_pixels.h"
 
 namespace menutest {
 namespace {
-
-constexpr uint8_t kSeenAlpha = 26;  // a tenth of full cover: fainter pixels do not count as shape
-
-// Calls `f` with the world position of every pixel of the sprite's image that a player sees.
-template <class F>
-void ForEachSeenPixel(const eng::Sprite& s, F&& f) {
-  const eng::Texture* t = s.texture();
-  ASSERT_NE(t, nullptr) << s.imageFile();
-  const std::vector<uint8_t>& rgba = t->pixels();
-  ASSERT_EQ(rgba.size(), static_cast<size_t>(t->width()) * t->height() * 4) << s.imageFile();
-  const eng::Mat4 toWorld = s.nodeToWorldTransform();
-  for (int y = 0; y < t->height(); ++y)
-    for (int x = 0; x < t->width(); ++x)
-      if (rgba[(static_cast<size_t>(y) * t->width() + x) * 4 + 3] >= kSeenAlpha)
-        f(toWorld.transformPoint({x + 0.5f, t->height() - y - 0.5f}));
-}
 
 // The share of the image's seen pixels that land on the screen.
 float ShareOnScreen(const eng::Sprite& s, eng::Size screen) {
@@ -38,15 +18,6 @@ float ShareOnScreen(const eng::Sprite& s, eng::Size screen) {
     inside += p.x >= 0 && p.x <= screen.width && p.y >= 0 && p.y <= screen.height;
   });
   return seen ? static_cast<float>(inside) / seen : 0.0f;
-}
-
-// The world box around the image's seen pixels.
-eng::Rect SeenBox(const eng::Sprite& s) {
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  ForEachSeenPixel(s, [&](eng::Vec2 p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  });
-  return x1 < x0 ? eng::Rect{} : eng::Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 class PopupLayout : public MenuTest {

@@ -1,7 +1,7 @@
 // A portrait window whose host keeps the picture's proportions: every menu screen and every
-// activity shows its buttons and the girl whole inside the window; scenes without portrait places
-// are fitted on the landscape design with bands, the pop-up stands upright, and popping it
-// brings the covered scene's design back.
+// activity shows its buttons and the girl whole inside the window, fitted on the landscape design
+// with bands; the pop-up takes the design of the scene it covers, and popping it gives that
+// scene its design back.
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -22,6 +22,7 @@
 #include "game/menus/sub_level_screen.h"
 #include "game/shell/scene_kit.h"
 #include "menu_fixture.h"
+#include "seen_pixels.h"
 
 namespace menutest {
 namespace {
@@ -50,8 +51,10 @@ bool ShownOnScreen(const eng::Node& n) {
   return std::abs(box.midX()) < 10000 && std::abs(box.midY()) < 10000;
 }
 
-// The box of what the node itself draws, in design coordinates.
+// The box of what the node itself draws, in design coordinates: a sprite's seen pixels (its
+// image may have transparent margins, as the pop-up's edge tabs do), else its vertices.
 eng::Rect DrawnBox(eng::Node& n) {
+  if (const auto* s = dynamic_cast<const eng::Sprite*>(&n); s && ShowsWholeImage(*s)) return SeenBox(*s);
   eng::RenderQueue q;
   q.setDesignSize(eng::Director::get().visibleSize());
   n.visit(q, n.parent() ? n.parent()->nodeToWorldTransform() : eng::Mat4::identity());
@@ -92,9 +95,10 @@ class PortraitWindow : public MenuTest {
     v.setDesignResolutionSize(kPortraitWindow.width, kPortraitWindow.height);
     v.setKeepAspect(true);
   }
-  // Every node that shows less of itself in the window than it must, by image: a button must
-  // show whole; the girl at least as much as a landscape screen shows of her (the cooking scene
-  // frames her face close, cut by the screen's top edge on purpose).
+  // Every node that shows less of itself in the window than it must, by image: at least what a
+  // landscape screen shows of it (the cooking scene frames the girl's face close, cut by the
+  // screen's top edge on purpose; the pop-up's tabs stand in from the right edge), and a button
+  // at least 80 % of its seen shape.
   static std::vector<std::string> CutNodes(bool expectSome = true) {
     std::vector<eng::Node*> nodes;
     Collect(*scene(), nodes);
@@ -107,9 +111,9 @@ class PortraitWindow : public MenuTest {
     for (eng::Node* n : nodes) {
       const eng::Rect box = DrawnBox(*n);
       if (box.size.width <= 0 || box.size.height <= 0) continue;  // shrunk to nothing: not shown
-      const bool girl = n->className() == "SkeletonNode";
-      const float needed = girl ? ShownPart(box, landscapeScreen) : 1.0f;
-      if (ShownPart(box, window) < needed - 0.01f) cut.push_back(n->imageFile());
+      const bool button = n->className() != "SkeletonNode";
+      const float needed = std::max(button ? 0.8f : 0.0f, ShownPart(box, landscapeScreen) - 0.01f);
+      if (ShownPart(box, window) < needed) cut.push_back(n->imageFile());
     }
     return cut;
   }
@@ -170,16 +174,19 @@ TEST_F(PortraitWindow, EveryMenuAndActivityShowsItsButtonsAndTheGirlWhole) {
   }
 }
 
-TEST_F(PortraitWindow, ThePopupStandsUprightAndPoppingItBringsTheSceneBack) {
+TEST_F(PortraitWindow, ThePopupShowsOnTheDesignOfTheSceneItCoversAndPopsBackToIt) {
   LEVEL_NO = 1;
   run(DressUp::createScene());
   rt.advance(1.0);
   scenekit::PushMoreGamesPopup();
   rt.advance(0.5);
   ASSERT_EQ(current(), "Ad_Popup");
-  EXPECT_EQ(eng::Director::get().visibleSize(), kPortraitWindow);
-  EXPECT_FALSE(scenekit::IsLandscape());
-  EXPECT_EQ(find("AdPopupYes.png")->position(), eng::Vec2(100, 130));
+  // Over the fitted dress-up, on its landscape design: the landscape places, the whole background.
+  EXPECT_EQ(eng::Director::get().visibleSize(), eng::Size(1024, 768));
+  EXPECT_EQ(WinSize, eng::Size(1024, 768));
+  EXPECT_TRUE(scenekit::IsLandscape());
+  EXPECT_EQ(find("AdPopupYes.png")->position(), eng::Vec2(1024, 584));
+  EXPECT_EQ(find("AdPopupBg.png")->position(), eng::Vec2(512, 384));
   EXPECT_EQ(CutNodes(), std::vector<std::string>{});
 
   rt.keyRelease(eng::kKeyBack);
@@ -190,6 +197,19 @@ TEST_F(PortraitWindow, ThePopupStandsUprightAndPoppingItBringsTheSceneBack) {
   // The next button, shown after the pop-up was gone, takes its landscape place.
   rt.advance(2.0);
   EXPECT_EQ(find("UI_Next.png")->position(), scenekit::NextButtonPlace(true));
+  EXPECT_EQ(CutNodes(), std::vector<std::string>{});
+}
+
+TEST_F(PortraitWindow, OverAPortraitSceneThePopupStandsUpright) {
+  auto covered = eng::Scene::create();
+  covered->addChild(eng::Layer::create());
+  run(std::move(covered));
+  scenekit::PushMoreGamesPopup();
+  rt.step();
+  ASSERT_EQ(current(), "Ad_Popup");
+  EXPECT_EQ(eng::Director::get().visibleSize(), kPortraitWindow);
+  EXPECT_FALSE(scenekit::IsLandscape());
+  EXPECT_EQ(find("AdPopupYes.png")->position(), eng::Vec2(100, 130));
   EXPECT_EQ(CutNodes(), std::vector<std::string>{});
 }
 
