@@ -9,7 +9,7 @@
 //                              the picture turned DEG degrees clockwise)
 //   rest:EMOJI[/TURNS]         the same with a soft shadow: an object's resting look
 //   cut:EMOJI/STAGE            a piece on the board after STAGE knife cuts: slices pulled apart
-//   bite:EMOJI/FRAME/FRAMES    food being eaten, bites taken from the right end
+//   bite:EMOJI/FRAME/FRAMES[/DEG]  food being eaten, bites taken from the right end
 //   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
 //   slice:RRGGBB               a round slice of citrus fruit seen from its cut side
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
@@ -172,7 +172,7 @@ void pCut(Art& a) {
 void pBite(Art& a) {
   auto p = split(a.param);
   int frame = int(number(p, 1, 1)), frames = std::max(1, int(number(p, 2, 5)));
-  drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 4, a.H - 4);
+  drawSvgFitted(a.c, emojiSvg(p[0]), 2, 2, a.W - 4, a.H - 4, number(p, 3, 0));
   if (frame <= 1) return;
   Canvas::Bounds b = a.c.opaqueBounds();
   float progress = float(frame - 1) / float(frames);
