@@ -76,7 +76,7 @@ std::string usage() {
          "  --assets DIR       asset folder (default: the generated pack, build/assets)\n"
          "  --data-dir DIR     folder of the stored settings\n"
          "  --seed N           seed of the random engine\n"
-         "  --no-ads           no ad of any kind ever reports loaded\n"
+         "  --no-ads           a host without ads: none ever loads, and the game is told so\n"
          "  --portrait         portrait window (768 x 1024 design)\n"
          "  --window WxH       window size in pixels\n"
          "  --fullscreen       start full screen (F11 toggles)\n"

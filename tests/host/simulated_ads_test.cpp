@@ -1,6 +1,13 @@
 #include "host/simulated_ads.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
@@ -215,6 +222,38 @@ TEST_F(SimAds, AnAddressNothingCanOpenIsShownOnScreenUntilTapped) {
   EXPECT_FALSE(q.commands().empty());
   tap({10, 10});
   EXPECT_EQ(ads_.card(), SimulatedAds::Card::None);
+}
+
+// The desktop's own opener: missing, or there but giving up (no browser), the address is shown.
+TEST(SimAdsOpener, AnOpenerThatIsMissingOrGivesUpLeavesTheAddressOnScreen) {
+  eng::HeadlessRuntime runtime;
+  eng::Director::get().view().setDesignResolutionSize(1024, 768);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const auto dir = std::filesystem::temp_directory_path() / ("playday_opener_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "none");
+  std::filesystem::create_directories(dir / "failing");
+  {
+    std::ofstream script(dir / "failing" / "xdg-open");
+    script << "#!/bin/sh\nexit 3\n";
+  }
+  std::filesystem::permissions(dir / "failing" / "xdg-open", std::filesystem::perms::owner_all);
+  for (const char* folder : {"none", "failing"}) {
+    SCOPED_TRACE(folder);
+    ::setenv("PATH", (dir / folder).c_str(), 1);
+    SimulatedAds ads(host::EntryPoints{}, false);
+    ASSERT_TRUE(ads.openUrl("https://example.org/channel"));
+    const eng::Rect b = host::ParentalGate::buttonRect({1024, 768});
+    ads.touch(TouchPhase::Began, {b.midX(), b.midY()});
+    for (int i = 0; i < 600 && ads.card() != SimulatedAds::Card::Address; ++i) {
+      ads.advance(1.0 / 60);
+      if (ads.gate().isOpen()) continue;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the opener runs aside
+    }
+    EXPECT_EQ(ads.card(), SimulatedAds::Card::Address);
+    EXPECT_EQ(ads.shownAddress(), "https://example.org/channel");
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SimAds, LogsAnalyticsSharingAndSpeechAndRefusesUnknownMethods) {
