@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art_style.h"
+#include "closeups.h"
 
 namespace assetgen {
 
@@ -271,6 +272,136 @@ void pSalonChair(Art& a) {
   drawBody(a, b + "</g>");
 }
 
+// ---- close-ups: the salon hand and leg (their layers read the same points), the doctor's eye ----
+std::string capsulePath(float x0, float y0, float x1, float y1, float r, const std::string& colour, float extra = 0) {
+  return fmt("<path d=\"M%g %g L%g %g\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", x0, y0, x1, y1, colour.c_str(), 2 * r + extra);
+}
+
+// The hand (320 x 480 or its panel copy): wrist at the top in a sleeve cuff, fingers down.
+void pCloseHand(Art& a) {
+  using namespace closeup;
+  const float W = a.W, H = a.H, m = std::min(W, H);
+  const std::string skin = kSkin, edge = kSkinShade;
+  auto shape = [&](const std::string& c, float extra) {
+    std::string s = fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\" stroke=\"%s\" stroke-width=\"%g\"/>", W * kPalm.x, H * kPalm.y, W * 0.33f,
+                        H * 0.22f, c.c_str(), c.c_str(), extra);
+    s += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\" stroke=\"%s\" stroke-width=\"%g\"/>", W * 0.3f, -H * 0.01f, W * 0.44f,
+             H * 0.26f, m * 0.1f, c.c_str(), c.c_str(), extra);
+    for (int i = 0; i < 5; ++i) {
+      const Pt& t = kSalonNails[i];
+      float bx = kPalm.x + (t.x - kPalm.x) * 0.35f, by = kPalm.y + (t.y - kPalm.y) * 0.35f;
+      s += capsulePath(W * bx, H * by, W * t.x, H * t.y, m * (i == 0 ? 0.09f : 0.075f), c, extra);
+    }
+    return s;
+  };
+  std::string b = shape(edge, m * 0.03f) + shape(skin, 0);
+  for (int i = 1; i < 5; ++i) {  // knuckle creases
+    const Pt& t = kSalonNails[i];
+    float kx = kPalm.x + (t.x - kPalm.x) * 0.62f, ky = kPalm.y + (t.y - kPalm.y) * 0.62f;
+    b += fmt("<path d=\"M%g %g q%g %g %g 0\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", W * kx - m * 0.035f, H * ky,
+             m * 0.035f, m * 0.02f, m * 0.07f, edge.c_str(), m * 0.012f);
+  }
+  for (const Pt& t : kSalonNails)
+    b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#fbe6ea\"/>", W * t.x, H * t.y, m * 0.045f, m * 0.05f);
+  b += fmt("<rect x=\"%g\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"%s\"/>", W * 0.24f, W * 0.56f, H * 0.08f, kPink);
+  b += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", W * 0.22f, H * 0.07f, W * 0.6f, H * 0.035f, H * 0.017f, kWhite);
+  drawBody(a, b);
+}
+
+// The leg (260 x 520): shin from a rolled-up trouser leg at the top, the foot and toes at the bottom.
+void pCloseLeg(Art& a) {
+  using namespace closeup;
+  const float W = a.W, H = a.H;
+  const std::string skin = kSkin, edge = kSkinShade;
+  auto shape = [&](const std::string& c, float extra) {
+    std::string s = capsulePath(W * 0.42f, -H * 0.05f, W * 0.5f, H * 0.78f, W * 0.21f, c, extra);
+    s += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\" stroke=\"%s\" stroke-width=\"%g\"/>", W * 0.58f, H * 0.86f, W * 0.3f, H * 0.1f,
+             c.c_str(), c.c_str(), extra);
+    for (int i = 0; i < 5; ++i)
+      s += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\" stroke=\"%s\" stroke-width=\"%g\"/>", W * kToes[i].x, H * (kToes[i].y - 0.01f),
+               W * (i == 0 ? 0.075f : 0.055f), c.c_str(), c.c_str(), extra);
+    return s;
+  };
+  std::string b = shape(edge, W * 0.025f) + shape(skin, 0);
+  for (int i = 0; i < 5; ++i)
+    b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#fbe6ea\"/>", W * kToes[i].x, H * kToes[i].y, W * (i == 0 ? 0.045f : 0.032f), H * 0.016f);
+  b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", W * 0.3f, H * 0.8f, W * 0.34f,
+           H * 0.76f, W * 0.4f, H * 0.78f, edge.c_str(), W * 0.02f);
+  b += fmt("<rect x=\"%g\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"%s\"/>", W * 0.16f, W * 0.56f, H * 0.07f, kBlue);
+  b += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", W * 0.14f, H * 0.06f, W * 0.6f, H * 0.04f, H * 0.02f, kBlueDark);
+  drawBody(a, b);
+}
+
+// The doctor's look at the eye (600 x 620): image 1 shows the eye with brow and cheek (the mud,
+// scar and water layers lie on them), image 2 the eye alone, larger. A round lens with a rim.
+void pCloseEye(Art& a) {
+  const float W = 600, H = 620;
+  const bool near = a.arg == 2;
+  std::string iris = hexCol(a.col), dark = hexCol(a.col.darker(0.55f));
+  std::string b = fmt("<clipPath id=\"lens\"><circle cx=\"300\" cy=\"310\" r=\"280\"/></clipPath><circle cx=\"300\" cy=\"316\" r=\"292\" fill=\"%s\"/>"
+                      "<circle cx=\"300\" cy=\"310\" r=\"292\" fill=\"%s\"/><g clip-path=\"url(#lens)\"><rect width=\"600\" height=\"620\" fill=\"%s\"/>",
+                      kLilacDark, kWhite, kSkin);
+  float s = near ? 1.9f : 1.0f, cx = 330, cy = near ? 300 : 300;
+  auto X = [&](float x) { return cx + (x - 330) * s; };
+  auto Y = [&](float y) { return cy + (y - 300) * s; };
+  if (!near) {
+    b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"26\" stroke-linecap=\"round\"/>", X(180), Y(170), X(330), Y(110), X(470), Y(160),
+             kHair);
+    b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"90\" ry=\"45\" fill=\"%s\" opacity=\"0.5\"/>", X(200), Y(460), kBlush);
+  }
+  b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\"/>", X(330), Y(300), 150 * s, 95 * s, kWhite);
+  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/><circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", X(330), Y(300), 72 * s, iris.c_str(), X(330),
+           Y(300), 40 * s, dark.c_str());
+  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", X(305), Y(272), 18 * s, kWhite);
+  b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", X(178), Y(292), X(330), Y(170), X(484),
+           Y(286), kInk, 12 * s);
+  for (int i = 0; i < 4; ++i) {
+    float t = 0.55f + i * 0.13f, u = 1 - t;  // along the lid's curve
+    float x = u * u * 178 + 2 * t * u * 330 + t * t * 484, y = u * u * 292 + 2 * t * u * 170 + t * t * 286 + 4;
+    b += fmt("<path d=\"M%g %g q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", X(x), Y(y), 10 * s, -14 * s, 26 * s,
+             -26 * s, kInk, 8 * s);
+  }
+  b += "</g>";
+  drawDesign(a.c, W, H, b);
+}
+
+// A progress bar: argument 0 the track (white rim round a dark groove), 1 the fill.
+void pBar(Art& a) {
+  float r = a.H / 2;
+  std::string b;
+  if (a.arg == 0) {
+    b = fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W, a.H, r, kWhite);
+    b += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.H * 0.16f, a.H * 0.16f, a.W - a.H * 0.32f, a.H * 0.68f, r * 0.68f,
+             kLilacDark);
+  } else {
+    std::string c = hexCol(a.col), light = hexCol(a.col.lighter(0.35f));
+    b = fmt("<clipPath id=\"bar\"><rect width=\"%g\" height=\"%g\" rx=\"%g\"/></clipPath><g clip-path=\"url(#bar)\"><rect width=\"%g\" height=\"%g\" fill=\"%s\"/>",
+            a.W, a.H, r, a.W, a.H, c.c_str());
+    for (float x = -a.H; x < a.W + a.H; x += a.H * 1.2f)
+      b += fmt("<path d=\"M%g %g L%g %g L%g %g L%g %g Z\" fill=\"%s\" opacity=\"0.5\"/>", x, a.H, x + a.H * 0.5f, a.H, x + a.H, 0.0f, x + a.H * 0.5f, 0.0f,
+               light.c_str());
+    b += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\" opacity=\"0.4\"/></g>", r * 0.6f, a.H * 0.14f, a.W - r * 1.2f, a.H * 0.18f,
+             a.H * 0.09f, kWhite);
+  }
+  drawBody(a, b);
+}
+
+// A lock of hair for the styling sub-level (30 x 220, its root at the top): argument 0 straight,
+// 1 wavy. Broad at the root, tapering to a rounded tip.
+void pStrand(Art& a) {
+  std::string c = hexCol(a.col), dark = hexCol(a.col.darker(0.2f)), light = hexCol(a.col.lighter(0.25f));
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 30, a.H / 220);
+  if (a.arg == 1) {
+    b += fmt("<path d=\"M4 0 L26 0 C30 40 8 60 20 100 C30 140 8 160 18 214 Q15 220 12 214 C2 160 22 140 12 100 C2 60 22 40 4 0 Z\" fill=\"%s\"/>", c.c_str());
+    b += fmt("<path d=\"M15 6 C20 40 8 60 16 100 C22 140 10 160 15 200\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" opacity=\"0.8\"/>", light.c_str());
+  } else {
+    b += fmt("<path d=\"M3 0 L27 0 Q26 120 19 212 Q15 220 11 212 Q4 120 3 0 Z\" fill=\"%s\"/>", c.c_str());
+    b += fmt("<path d=\"M18 4 Q18 110 15 200\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" opacity=\"0.8\"/>", light.c_str());
+    b += fmt("<path d=\"M8 6 Q8 110 12 190\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" opacity=\"0.6\"/>", dark.c_str());
+  }
+  drawBody(a, b + "</g>");
+}
+
 }  // namespace
 
 const PainterSet kFigurePainters{{
@@ -279,7 +410,8 @@ const PainterSet kFigurePainters{{
     {"salon-girl", pSalonGirl}, {"salon-hair", pSalonHair}, {"salon-eyewhite", pSalonEyeWhite},
     {"salon-iris", pSalonIris}, {"salon-liner", pSalonLiner}, {"salon-lashes", pSalonLashes},
     {"salon-blink", pSalonBlink}, {"salon-brows", pSalonBrows}, {"salon-lips", pSalonLips},
-    {"salon-chair", pSalonChair},
+    {"salon-chair", pSalonChair}, {"close-hand", pCloseHand}, {"close-leg", pCloseLeg},
+    {"close-eye", pCloseEye}, {"ui-bar", pBar}, {"hair-strand", pStrand},
 }};
 
 }  // namespace assetgen

@@ -1,5 +1,7 @@
 #include "painters.h"
 
+#include "closeups.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -67,7 +69,7 @@ Shape handShape(const Ctx& k) {
 }
 
 // Nail positions of the hand silhouette (fingertips), in fractions.
-struct Pt { float x, y; };
+using closeup::Pt;
 const Pt kHandNails[5] = {{0.10f, 0.55f}, {0.33f, 0.18f}, {0.5f, 0.12f}, {0.67f, 0.17f}, {0.84f, 0.30f}};
 const Pt kFootNails[5] = {{0.22f, 0.16f}, {0.38f, 0.11f}, {0.52f, 0.10f}, {0.65f, 0.12f}, {0.77f, 0.16f}};
 
@@ -100,10 +102,9 @@ Shape roundShape(const Ctx& k) { return ellipse(k.x(0.5f), k.y(0.5f), k.x(0.46f)
 
 // The close-up hand of the salon: wrist at the top, fingers pointing down, thumb on the right.
 // Its nail points (fractions of the image, y down) are where the scene puts the nail targets.
-const Pt kSalonNails[5] = {{0.919f, 0.623f}, {0.672f, 0.919f}, {0.391f, 0.944f}, {0.231f, 0.840f}, {0.109f, 0.717f}};
-const Pt kPalm{0.52f, 0.42f};
-// The close-up leg: shin from the top, foot at the bottom, toes from the big toe to the little one.
-const Pt kToes[5] = {{0.396f, 0.944f}, {0.531f, 0.919f}, {0.623f, 0.910f}, {0.704f, 0.883f}, {0.758f, 0.833f}};
+using closeup::kSalonNails;
+using closeup::kPalm;
+using closeup::kToes;
 
 Shape salonHandShape(const Ctx& k) {
   Shape s = unite(ellipse(k.x(kPalm.x), k.y(kPalm.y), k.x(0.33f), k.y(0.22f)), box(k.x(0.52f), k.y(0.12f), k.x(0.22f), k.y(0.13f), k.m(0.1f)));
