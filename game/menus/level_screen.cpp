@@ -23,8 +23,8 @@ constexpr double kLeaveDelay = 0.5;
 
 // The activities entered from here; the others pass through the sub-level selection.
 constexpr menus::SceneRoute kDirectScenes[] = {
-    {1, &DressUp::createScene},
-    {6, &DanceView::createScene},
+    {tour::Activity::DressUp, &DressUp::createScene},
+    {tour::Activity::Dance, &DanceView::createScene},
 };
 
 }  // namespace
@@ -48,7 +48,7 @@ bool LevelScreen::init() {
   titlePlate = Gen.GetSprite(this, 1.0f, "TQD_200621_LSLevelName.png", {512, 700});
   for (size_t i = 0; i < menus::kActivityButtons.size(); ++i) {
     const menus::ActivityButton& a = menus::kActivityButtons[i];
-    activityButtons[i] = Gen.GetSprite(this, 1.0f, FormatName("TQD_200621_LSLevel%i.png", a.levelNo), a.place);
+    activityButtons[i] = Gen.GetSprite(this, 1.0f, FormatName("TQD_200621_LSLevel%i.png", tour::LevelNo(a.activity)), a.place);
     activityButtons[i]->runAction(menus::RockAbout(Axis::X));
   }
   channelIcon = menus::AddChannelIcon(this, menus::kChannelIconActivities);
@@ -87,12 +87,12 @@ bool LevelScreen::onTouchBegan(Touch* touch) {
 void LevelScreen::chooseActivity(int index) {
   const menus::ActivityButton& a = menus::kActivityButtons[static_cast<size_t>(index)];
   Sprite* button = activityButtons[static_cast<size_t>(index)];
-  LEVEL_NO = a.levelNo;
+  LEVEL_NO = tour::LevelNo(a.activity);
   touchLock = true;
   PlayEffect("Tap Button.mp3");
   scenekit::RunPressBounce(button);
   Gen.PlayCompPar(this, button->position(), false);
-  const menus::SceneFactory direct = menus::RouteOf(kDirectScenes, a.levelNo);
+  const menus::SceneFactory direct = menus::RouteOf(kDirectScenes, LEVEL_NO);
   background->runAction(act::seq(act::delay(kLeaveDelay), act::call([direct] {
     if (!direct) {
       Director::get().replaceScene(SubLevelScreen::createScene(), 0);

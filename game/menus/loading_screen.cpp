@@ -23,15 +23,17 @@ namespace {
 constexpr double kLoadingSeconds = 4.0;
 constexpr double kPurgeDelay = 1.0;
 
-// LEVEL_NO 1 has no row: dress-up is never entered from here.
+// Dress-up has no row: it is never entered from here.
+using tour::Activity;
 constexpr menus::SceneRoute kDestinations[] = {
-    {0, &MainScreen::createScene},  {2, &FoodDish::createScene},  {3, &ActivityView::createScene},
-    {4, &MedicalView::createScene}, {5, &SaloonView::createScene}, {6, &DanceView::createScene},
-    {7, &LevelScreen::createScene},
+    {Activity::MainScreen, &MainScreen::createScene}, {Activity::Cooking, &FoodDish::createScene},
+    {Activity::Outdoor, &ActivityView::createScene},  {Activity::Doctor, &MedicalView::createScene},
+    {Activity::Salon, &SaloonView::createScene},      {Activity::Dance, &DanceView::createScene},
+    {Activity::ActivitySelection, &LevelScreen::createScene},
 };
 
 // The text and dots differ on the way back to the main screen.
-bool ToMainScreen() { return LEVEL_NO == 0; }
+bool ToMainScreen() { return LEVEL_NO == tour::LevelNo(Activity::MainScreen); }
 
 }  // namespace
 

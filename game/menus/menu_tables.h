@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/math.h"
+#include "game/shell/tour.h"
 
 namespace eng {
 class Scene;
@@ -17,31 +18,31 @@ namespace menus {
 
 using SceneFactory = std::unique_ptr<eng::Scene> (*)();
 struct SceneRoute {
-  int levelNo;
+  tour::Activity activity;
   SceneFactory create;
 };
-// The factory of the route for the value, or null when the table has none.
+// The factory of the route for the LEVEL_NO value, or null when the table has none.
 constexpr SceneFactory RouteOf(std::span<const SceneRoute> routes, int levelNo) {
   for (const SceneRoute& r : routes)
-    if (r.levelNo == levelNo) return r.create;
+    if (tour::LevelNo(r.activity) == levelNo) return r.create;
   return nullptr;
 }
 
 // ---- activity selection ----
 
 struct ActivityButton {
-  int levelNo;
+  tour::Activity activity;
   eng::Vec2 place;
 };
 
 // Scene order of the buttons (hit tests run in this order); the grid reads 1 5 3 / 4 6 2.
 inline constexpr std::array<ActivityButton, 6> kActivityButtons{{
-    {1, {262, 485}},  // dress-up
-    {2, {762, 150}},  // cooking
-    {3, {762, 485}},  // outdoor activity
-    {4, {262, 150}},  // doctor
-    {5, {512, 485}},  // salon
-    {6, {512, 150}},  // dance
+    {tour::Activity::DressUp, {262, 485}},
+    {tour::Activity::Cooking, {762, 150}},
+    {tour::Activity::Outdoor, {762, 485}},
+    {tour::Activity::Doctor, {262, 150}},
+    {tour::Activity::Salon, {512, 485}},
+    {tour::Activity::Dance, {512, 150}},
 }};
 
 // ---- sub-level selection ----

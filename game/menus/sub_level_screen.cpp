@@ -23,10 +23,10 @@ constexpr double kUnlockDelay = 0.75;
 constexpr double kLeaveDelay = 0.5;
 
 constexpr menus::SceneRoute kActivityScenes[] = {
-    {2, &FoodDish::createScene},
-    {3, &ActivityView::createScene},
-    {4, &MedicalView::createScene},
-    {5, &SaloonView::createScene},
+    {tour::Activity::Cooking, &FoodDish::createScene},
+    {tour::Activity::Outdoor, &ActivityView::createScene},
+    {tour::Activity::Doctor, &MedicalView::createScene},
+    {tour::Activity::Salon, &SaloonView::createScene},
 };
 
 }  // namespace
