@@ -13,7 +13,8 @@
 //   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
 //   slice:RRGGBB               a round slice of citrus fruit seen from its cut side
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
-//   tile:EMOJI or tile:@TOOL   a slot or wardrobe button: a rounded tile showing the object
+//   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
+//                              the picture of the pack's row FILE, the tool the slot hands out)
 //   think:EMOJI                a thought bubble wishing for the object
 //   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
 #include <algorithm>
@@ -530,12 +531,18 @@ void pTool(Art& a) {
   std::abort();
 }
 
-// An object on its own canvas: an emoji, or "@tool" for one of the tools above.
-Canvas objectPicture(const Art& a, const std::string& what, int w, int h) {
-  Canvas c(w, h);
+// An object on its own canvas, its visible part filling it: an emoji, or "@FILE" for the picture
+// of another row of the pack (the tool a slot button hands out).
+Canvas objectPicture(const std::string& what, int w, int h) {
   if (!what.empty() && what[0] == '@') {
-    Art t{a.e, c, float(w), float(h), a.col, 0, what.substr(1)};
-    pTool(t);
+    const Entry* row = manifestEntry(what.substr(1));
+    if (!row) {
+      std::fprintf(stderr, "assetgen: no row %s to show\n", what.c_str() + 1);
+      std::abort();
+    }
+    Canvas c(row->width, row->height);
+    LabelPlace place;
+    paintImage(*row, c, &place);
     // Tools sit where their scene works with them; a button shows the whole tool, centred.
     Canvas::Bounds b = c.opaqueBounds();
     Canvas fitted(w, h);
@@ -543,6 +550,7 @@ Canvas objectPicture(const Art& a, const std::string& what, int w, int h) {
     fitted.draw(c, w / 2.0f, h / 2.0f, s, 0, (b.x0 + b.x1) / 2.0f, (b.y0 + b.y1) / 2.0f);
     return fitted;
   }
+  Canvas c(w, h);
   drawSvgFitted(c, emojiSvg(what), 0, 0, float(w), float(h));
   return c;
 }
@@ -554,7 +562,7 @@ void pTile(Art& a) {
   a.c.fill(intersect(tile, box(a.W / 2, a.H * 0.8f, a.W, a.H * 0.25f)), Colour::hex("d4c6f7"));
   a.c.fill(outline(tile, 4), Colour::hex("ffffff"));
   float m = std::min(a.W, a.H) * 0.16f;
-  Canvas pic = objectPicture(a, p[0], int(a.W - 2 * m), int(a.H - 2 * m));
+  Canvas pic = objectPicture(p[0], int(a.W - 2 * m), int(a.H - 2 * m));
   if (number(p, 1, 0) != 0) pic.recolour([&](const Colour& c) { return c.hueTurned(number(p, 1, 0)); });
   a.c.draw(pic, m, m);
 }

@@ -69,6 +69,8 @@ bool validate(const std::vector<Entry>& entries, std::string& error) {
   for (const Entry& e : entries) {
     std::string at = "line " + std::to_string(e.line) + " " + e.name + ": ";
     if (e.kind == "image" && !knownShape(e.shape)) error += at + "unknown shape " + e.shape + "\n";
+    if (e.kind == "image" && e.parameter().rfind("@TQD", 0) == 0 && !images.count(e.parameter().substr(1)))
+      error += at + "shows " + e.parameter().substr(1) + ", which is not in the pack\n";
     if (e.kind == "image" && e.painter() == "emoji" && !emojiSet().has(e.parameter()))
       error += at + "the emoji set has no picture " + e.parameter() + "\n";
     if (e.kind == "particle") {
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "assetgen: %s\n", error.c_str());
     return 1;
   }
+  setManifest(&*entries);
   std::vector<Entry> todo;
   for (const Entry& e : *entries)
     if (o.only.empty() || e.name.rfind(o.only, 0) == 0) todo.push_back(e);

@@ -1042,6 +1042,19 @@ Colour entryColour(const Entry& e) {
   return Colour::hsv(float(hashName(e.name) % 360) / 360.0f, 0.55f, 0.9f);
 }
 
+namespace {
+const std::vector<Entry>* gManifest = nullptr;
+}  // namespace
+
+void setManifest(const std::vector<Entry>* entries) { gManifest = entries; }
+
+const Entry* manifestEntry(const std::string& name) {
+  if (gManifest)
+    for (const Entry& e : *gManifest)
+      if (e.name == name) return &e;
+  return nullptr;
+}
+
 PainterSet::PainterSet(std::initializer_list<std::pair<const char*, ArtPainter>> painters) {
   for (const auto& [name, fn] : painters)
     if (!registered().emplace(name, fn).second) {

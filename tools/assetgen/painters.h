@@ -27,6 +27,10 @@ struct PainterSet {
   PainterSet(std::initializer_list<std::pair<const char*, ArtPainter>> painters);
 };
 
+// The manifest being painted, for pictures made of other rows (a slot button showing its tool).
+void setManifest(const std::vector<Entry>* entries);
+const Entry* manifestEntry(const std::string& name);
+
 // Paints the entry's picture; false when its shape names no painter.
 bool paintImage(const Entry& e, Canvas& c, LabelPlace* place);
 bool knownShape(const std::string& shape);
