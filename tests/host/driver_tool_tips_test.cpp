@@ -161,6 +161,13 @@ TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
                   player.tap(b.subLevelButton) && player.line(std::string("until scene ") + b.scene + " timeout 10"))
           << player.failure();
       ASSERT_NE(player.play(300, b.whenStuck), LevelPlayer::Done::Failed) << player.failure();
+      for (int more = 0; more < b.alsoPlayed; ++more) {
+        ASSERT_TRUE(player.tap(*drivertest::HintPlayer::nextButton()) &&
+                    player.line("until scene LoadingScreen timeout 5") &&
+                    player.line(std::string("until scene ") + b.scene + " timeout 20"))
+            << player.failure();
+        ASSERT_EQ(player.play(300, b.whenStuck), LevelPlayer::Done::NextButton) << player.failure();
+      }
       ASSERT_TRUE(player.wait(2) && player.line("key back") && player.line("until scene Ad_Popup timeout 2") &&
                   player.wait(1) && player.tap({970, 584}) && player.line("until scene LevelScreen timeout 3"))
           << player.failure();
@@ -168,7 +175,8 @@ TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
   }
   std::filesystem::remove_all(data);
   // The tools whose probe rides away from the finger, in every built scene, were all held.
-  for (const char* tool : {"TQD_200621_V21Knife.png", "TQD_200621_V31Showel.png", "TQD_200621_V31Supadi.png",
+  for (const char* tool : {"TQD_200621_V21Knife.png", "TQD_200621_V22Blender1.png", "TQD_200621_V22Spoon.png",
+                           "TQD_200621_V22SevSpn.png", "TQD_200621_V31Showel.png", "TQD_200621_V31Supadi.png",
                            "TQD_200621_V41UseOb1.png", "TQD_200621_V41UseOb2.png", "TQD_200621_V41UseOb3.png",
                            "TQD_200621_V51UseTool1.png", "TQD_200621_V51UseTool2.png", "TQD_200621_V51UseTool4An1.png",
                            "TQD_200621_V51UseTool5Bottle.png", "TQD_200621_V51UseTool6An1.png", "TQD_200621_V51UseTool7.png"})

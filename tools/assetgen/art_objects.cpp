@@ -479,6 +479,17 @@ void coconutDrink(Art& a, bool held) {
   drawSvg(a.c, emojiSvg("hibiscus"), a.W * 0.12f, a.H * 0.25f, a.W * 0.32f, a.W * 0.32f);
   if (!held) dropShadow(a.c, 4, 5, 0.3f);
 }
+void spoon(Art& a) {
+  // Held by the end of its handle at the top right; the scoop, where the probe rides and the
+  // spoonful shows, lies in the middle of the picture.
+  float hx = a.W * 0.85f, hy = a.H * 0.15f, sx = a.W * 0.5f, sy = a.H * 0.5f;
+  float ang = std::atan2(sy - hy, sx - hx) * 180 / kPi, r = std::min(a.W, a.H) * 0.11f;
+  a.c.fill(capsule(hx, hy, sx, sy, r * 0.26f), kSteelDark);
+  a.c.fill(capsule(hx - r * 0.2f, hy + r * 0.1f, hx + (sx - hx) * 0.3f, hy + (sy - hy) * 0.3f, r * 0.34f), a.col);
+  Shape scoop = rotated(ellipse(sx, sy, r * 1.35f, r), sx, sy, ang);
+  a.c.fill(scoop, kSteel);
+  a.c.fill(rotated(ellipse(sx, sy, r * 1.1f, r * 0.74f), sx, sy, ang), kSteelDark.lighter(0.25f));
+}
 
 struct ToolPainter {
   const char* name;
@@ -520,6 +531,7 @@ constexpr ToolPainter kTools[] = {
     {"paint-brush", paintBrush},
     {"coconut-drink", [](Art& a) { coconutDrink(a, false); }},
     {"coconut-drink-held", [](Art& a) { coconutDrink(a, true); }},
+    {"spoon", spoon},
 };
 
 void pTool(Art& a) {

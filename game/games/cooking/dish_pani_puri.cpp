@@ -161,8 +161,8 @@ constexpr Step kStepTable[kSteps] = {
     BowlIntoBigBowl(5),
     Blend(kSecondBlend, kSecondShakes * kShake, kSpoonIn),
     Spoonful(kSpoon, kSpoonDip, {-115, -110}, {150, 190}, kMasala, kSpoonBack, kSpoonUndip),
-    // The glass's own box must meet the puri.
-    ToNextPuri(kGlass, {0, 110}, kGlassBeside),
+    // The glass's own box must meet the puri, so the probe stays at the finger, on the glass.
+    ToNextPuri(kGlass, {}, kGlassBeside),
     Tap(kGlass, kPourWater),
     ToNextPuri(SmallBowl(kCorianderBowl), {}, kCorianderBeside),
     Tap(SmallBowl(kCorianderBowl), kSprinkle),
