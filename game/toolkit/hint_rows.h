@@ -51,10 +51,11 @@ struct Row {
   Kind kind = Kind::None;
   Point<S> a{}, b{}, c{};
   eng::Node* (*on)(const S&) = nullptr;  // the node the hand is drawn on (null: the scene's layer)
+  float delay = 0;                       // the hand appears after this many seconds
 };
 
 // Shows one hand on `parent` with the Gen hint calls (delay 0); points it does not use are ignored.
-void Show(eng::Node* parent, Kind kind, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c);
+void Show(eng::Node* parent, Kind kind, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, float delay = 0);
 // Removes the hint shown on `parent`.
 void Clear(eng::Node* parent);
 
@@ -80,7 +81,7 @@ const Row<S>* ShowFirst(eng::Node* layer, const S& scene, std::span<const Row<S>
     }
     eng::Node* parent = r.on ? r.on(scene) : layer;
     if (options.clearFirst) Clear(layer);
-    Show(parent, r.kind, at[0], at[1], at[2]);
+    Show(parent, r.kind, at[0], at[1], at[2], r.delay);
     return &r;
   }
   return nullptr;

@@ -140,11 +140,11 @@ void GeneratorClass2::hide_indication(eng::Node* parent) {
 
 namespace hint {
 
-void Show(eng::Node* parent, Kind kind, Vec2 a, Vec2 b, Vec2 c) {
+void Show(eng::Node* parent, Kind kind, Vec2 a, Vec2 b, Vec2 c, float delay) {
   switch (kind) {
-    case Kind::Move: Gen.SetMoveInstruction(parent, a, b, 0); break;
-    case Kind::DoubleMove: Gen.SetDoubleMoveInstruction(parent, a, b, c, 0); break;
-    case Kind::Scale: Gen.SetScaleInstruction(parent, a, 0); break;
+    case Kind::Move: Gen.SetMoveInstruction(parent, a, b, delay); break;
+    case Kind::DoubleMove: Gen.SetDoubleMoveInstruction(parent, a, b, c, delay); break;
+    case Kind::Scale: Gen.SetScaleInstruction(parent, a, delay); break;
     case Kind::None: break;
   }
 }

@@ -11,23 +11,8 @@
 
 namespace {
 
-constexpr int kSubLevelCount = 4;
-// The first AllTouchSet after the build, per sub-level (hand, face, foot, hair).
-constexpr float kStartDelay[kSubLevelCount + 1] = {0.75f, 0.75f, 2.75f, 0.75f, 1.75f};
-
-// Girls of the sub-levels the frame builds on its own (the hand spa places its girl itself).
-struct GirlPlacement {
-  int subLevel;
-  float scale;
-  eng::Vec2 position;
-  int z;
-  bool breathing;
-  bool hair;
-  bool hideFurniture;  // chair and table hidden, a shadow under the girl
-};
-constexpr GirlPlacement kFrameGirls[] = {
-    {4, 0.75f, {512, -450}, 2, false, false, false},
-};
+// The first AllTouchSet of a scene built for a number without a sub-level.
+constexpr float kFrameOnlyDelay = 0.75f;
 
 enum class FacePart { Other, Lashes, Closed };
 struct FacePartSpec {
@@ -75,22 +60,9 @@ bool SaloonView::init() {
       scenekit::RewardListener::Keep);
   BuildFrame();
   if (salon::LevelFactory make = salon::Levels::find(RSCENENO)) AdoptLevel(make(*this));
-  if (level_) {
-    level_->Build();
-  } else {
-    for (const GirlPlacement& g : kFrameGirls) {
-      if (g.subLevel != RSCENENO) continue;
-      if (g.hideFurniture) {
-        chair->setVisible(false);
-        table->setVisible(false);
-        Gen.GetSprite(this, 1.5f, "TQD_200621_V1GirlShd.png", {512, 60});
-      }
-      BuildGirl(g.scale, g.position, g.z, g.breathing, g.hair);
-    }
-  }
+  if (level_) level_->Build();  // a number without a sub-level builds only the frame
   BuildUnlockPopup();
-  bool known = RSCENENO >= 1 && RSCENENO <= kSubLevelCount;
-  scenekit::LockTouchesFor(this, level_ ? level_->StartDelay() : kStartDelay[known ? RSCENENO : 0]);
+  scenekit::LockTouchesFor(this, level_ ? level_->StartDelay() : kFrameOnlyDelay);
   return true;
 }
 
