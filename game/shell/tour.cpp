@@ -35,6 +35,14 @@ constexpr Stop Next(Stop from) {
   return row + 1 < kStops ? kTour[row + 1] : kEnd;
 }
 
+constexpr bool EachStopOnce() {
+  for (std::size_t i = 0; i < kStops; ++i)
+    for (std::size_t j = i + 1; j < kStops; ++j)
+      if (kTour[i] == kTour[j]) return false;
+  return true;
+}
+
+static_assert(EachStopOnce(), "a stop in the tour twice would loop it");
 static_assert(kEnd.activity == Activity::ActivitySelection, "the tour ends on the activity selection");
 static_assert(Next({Activity::Dance, 5}) == Stop{Activity::Cooking, 1}, "the dance ignores RSCENENO");
 
