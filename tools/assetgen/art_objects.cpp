@@ -16,10 +16,13 @@
 //   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
 //                              the picture of the pack's row FILE, the tool the slot hands out)
 //   think:EMOJI                a thought bubble wishing for the object
+//   coat:KIND/@FILE            a layer over the pack's row FILE, cut to its outline: dust, mud,
+//                              soap, water, cream or paint
 //   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -545,16 +548,22 @@ void pTool(Art& a) {
 
 // An object on its own canvas, its visible part filling it: an emoji, or "@FILE" for the picture
 // of another row of the pack (the tool a slot button hands out).
+// The picture of the pack's row `file`, as the pack has it.
+Canvas rowPicture(const std::string& file) {
+  const Entry* row = manifestEntry(file);
+  if (!row) {
+    std::fprintf(stderr, "assetgen: no row %s to show\n", file.c_str());
+    std::abort();
+  }
+  Canvas c(row->width, row->height);
+  LabelPlace place;
+  paintImage(*row, c, &place);
+  return c;
+}
+
 Canvas objectPicture(const std::string& what, int w, int h) {
   if (!what.empty() && what[0] == '@') {
-    const Entry* row = manifestEntry(what.substr(1));
-    if (!row) {
-      std::fprintf(stderr, "assetgen: no row %s to show\n", what.c_str() + 1);
-      std::abort();
-    }
-    Canvas c(row->width, row->height);
-    LabelPlace place;
-    paintImage(*row, c, &place);
+    Canvas c = rowPicture(what.substr(1));
     // Tools sit where their scene works with them; a button shows the whole tool, centred.
     Canvas::Bounds b = c.opaqueBounds();
     Canvas fitted(w, h);
@@ -565,6 +574,63 @@ Canvas objectPicture(const std::string& what, int w, int h) {
   Canvas c(w, h);
   drawSvgFitted(c, emojiSvg(what), 0, 0, float(w), float(h));
   return c;
+}
+
+// Small deterministic generator for speckles, bubbles and drops.
+struct Lcg {
+  uint32_t s;
+  float next() {
+    s = s * 1664525u + 1013904223u;
+    return float(s >> 8) / float(1u << 24);
+  }
+};
+
+void pCoat(Art& a) {
+  auto p = split(a.param);
+  std::string kind = p[0];
+  Canvas base(int(a.W), int(a.H));
+  if (p.size() > 1 && p[1].size() > 1) {
+    Canvas row = rowPicture(p[1].substr(1));
+    base.drawScaled(row, 0, 0, int(a.W), int(a.H));
+  }
+  Canvas layer(int(a.W), int(a.H));
+  Lcg r{uint32_t(a.W * 131 + a.H * 7 + kind.size() * 977)};
+  float m = std::min(a.W, a.H);
+  Shape all = box(a.W / 2, a.H / 2, a.W / 2 + 1, a.H / 2 + 1);
+  auto scatter = [&](int count, float rmin, float rmax, auto&& each) {
+    for (int i = 0; i < count; ++i) {
+      float x = r.next() * a.W, y = r.next() * a.H, rad = m * (rmin + (rmax - rmin) * r.next());
+      each(x, y, rad);
+    }
+  };
+  if (kind == "dust" || kind == "mud") {
+    bool mud = kind == "mud";
+    layer.fill(all, a.col.withAlpha(mud ? 0.45f : 0.22f));
+    scatter(mud ? 40 : 70, 0.01f, mud ? 0.06f : 0.03f, [&](float x, float y, float rad) {
+      layer.fill(ellipse(x, y, rad * 1.3f, rad), a.col.darker(0.25f).withAlpha(0.85f));
+    });
+  } else if (kind == "soap") {
+    layer.fill(all, Colour{1, 1, 1, 0.3f});
+    scatter(55, 0.02f, 0.06f, [&](float x, float y, float rad) {
+      layer.fill(circle(x, y, rad), Colour{1, 1, 1, 0.55f});
+      layer.fill(ring(x, y, rad, std::max(1.0f, rad * 0.2f)), Colour::hex("c9e9ff").withAlpha(0.95f));
+      layer.fill(circle(x - rad * 0.35f, y - rad * 0.35f, rad * 0.2f), Colour{1, 1, 1, 1});
+    });
+  } else if (kind == "water") {
+    layer.fill(all, a.col.withAlpha(0.2f));
+    scatter(40, 0.012f, 0.03f, [&](float x, float y, float rad) {
+      layer.fill(ellipse(x, y, rad * 0.8f, rad), a.col.withAlpha(0.75f));
+      layer.fill(circle(x - rad * 0.25f, y - rad * 0.35f, rad * 0.25f), Colour{1, 1, 1, 0.9f});
+    });
+  } else if (kind == "cream") {
+    layer.fill(all, a.col.withAlpha(0.85f));
+    scatter(30, 0.03f, 0.07f, [&](float x, float y, float rad) { layer.fill(ring(x, y, rad, rad * 0.25f), a.col.lighter(0.4f)); });
+  } else {  // paint: a fresh even colour with a shine
+    layer.fill(all, a.col);
+    layer.fill(ellipse(a.W * 0.35f, a.H * 0.3f, a.W * 0.2f, a.H * 0.06f), Colour{1, 1, 1, 0.35f});
+  }
+  layer.maskBy(base);
+  a.c.draw(layer, 0, 0);
 }
 
 void pTile(Art& a) {
@@ -605,6 +671,7 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"slice", pSlice},
                            {"heap", heap},
                            {"tile", pTile},
+                           {"coat", pCoat},
                            {"think", pThink},
                            {"tool", pTool}}};
 
