@@ -118,13 +118,19 @@ void pFringe(Art& a) {
   drawBody(a, b + "</g>");
 }
 
-// A limb or, with argument 1, the neck in the shade under the chin: its ends are round caps, the
-// upper one centred on the bone's pivot.
+// A limb: its ends are round caps, the upper one centred on the bone's pivot. Argument 1: the neck,
+// in the shade under the chin; 2: an arm (narrower than its picture) ending in a round hand.
 void pLimb(Art& a) {
+  if (a.arg == 2) {
+    float r = a.W * 0.42f, hand = a.W / 2;
+    const std::string skin = hexCol(a.col);
+    drawBody(a, fmt("<rect x=\"%g\" y=\"0\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/><circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>",
+                    hand - r, 2 * r, a.H - hand, r, skin.c_str(), hand, a.H - hand, hand, skin.c_str()));
+    return;
+  }
   drawBody(a, fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W, a.H, a.W / 2,
                   hexCol(a.arg == 1 ? a.col.darker(0.08f) : a.col).c_str()));
 }
-
 
 // ---- the salon girl: one 500 x 1500 picture, feet at the bottom, with her eyes, brows, lips and
 // hair as sprites of their own placed in its space (y up from the bottom edge): eyes at (187, 1273)
