@@ -102,6 +102,8 @@ struct DragRow {
   bool (*canPick)(const S&) = nullptr;
   const char* heldImage = nullptr;  // the tool's image while held (null: unchanged)
   const char* restImage = nullptr;  // its image once home again after a put-back (null: unchanged)
+  // Extra work of the pick, once the tool is held (a shadow hidden).
+  void (*onPick)(S&, const DragRow&) = nullptr;
   eng::Vec2 toolOffset{};           // the tool sits at the touch plus this
   eng::Vec2 probeOffset{};          // the probe sits at the touch plus this
   // Met by the probe on a move: the done flag is set, the probe parked and onHit runs.
@@ -279,6 +281,7 @@ class StepMachine {
       }
       if (r.heldImage) t->setTexture(r.heldImage);
       t->setPosition(p);
+      if (r.onPick) r.onPick(s_, r);
       return true;
     }
     return false;

@@ -87,6 +87,7 @@ void ActivityView::buildRewardPopup() {
     if (stage_) stage_->rewardPopupClosed(*this);
   };
   rewardLock.build(this, this, std::move(c));
+  if (stage_) stage_->attachLock(*this, rewardLock);
   rewardLock.refreshBadges();
 }
 

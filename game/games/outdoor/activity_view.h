@@ -49,6 +49,8 @@ class Stage {
   virtual void noHint(ActivityView&) {}
   // Decoration panel buttons.
   virtual void panelButtonTouched(ActivityView&, eng::ui::Button*, eng::ui::TouchEventType) {}
+  // The reward pop-up is built: a stage with locked items puts its badges on it.
+  virtual void attachLock(ActivityView&, rewardlock::RewardLock&) {}
   // The reward pop-up opens over the stage / has faded out again.
   virtual void rewardPopupOpening(ActivityView&) {}
   virtual void rewardPopupClosed(ActivityView&) {}

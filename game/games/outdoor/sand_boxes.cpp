@@ -1,5 +1,7 @@
 #include "game/games/outdoor/sand_boxes.h"
 
+#include "game/games/outdoor/bucket.h"
+
 #include <string>
 
 #include "engine/core/action.h"
@@ -14,12 +16,9 @@ namespace outdoor {
 
 namespace {
 
-constexpr int kEmpty = 255;  // the bucket's opacity is its load
-constexpr int kFull = 254;
 constexpr int kCastleStage = 4;
 
 constexpr const char* kShovelRest = "TQD_200621_V31ShowelShd.png";
-constexpr const char* kBucketRest = "TQD_200621_V31SupadiShd.png";
 
 struct TrenchSpec {
   Vec2 start, end;
@@ -127,17 +126,12 @@ void pourStepEnd(ActivityView& v, int step) {
   v.n = ps.nAfter;
 }
 
-void pour(ActivityView& v, int step) {
-  SandBoxes& st = stageOf(v);
+// The box's inner sand: boxes 1 and 2 fade in with their first pour and change to their full
+// image 1 s into the second; boxes 3 and 4 fade in with their one pour.
+void fillBox(ActivityView& v, int step, int nAtPour) {
   const PourSpec& ps = pourOf(step);
-  Sprite* box = st.boxFor(step);
-  Sprite* sand = st.boxSand[step - 2];
-  Gen.PlayParAny(v.tool[SandBoxes::kBucket], "TQD_200621_V3SupadiPar.plist", {40, 50}, true, 0, 2.0f, 50);
-  PlayEffect("TQD_200621_SandPour3Snd.mp3");
-  ActivityView* view = &v;
-  st.bucketSand->runAction(
-      act::seq(act::scaleTo(2.0, 0.0f), act::call([view, box] { Gen.PlayCompPar(view, box->position(), true); })));
-  if (ps.pours == 2 && v.n == 1) {
+  Sprite* sand = stageOf(v).boxSand[step - 2];
+  if (ps.pours == 2 && nAtPour == 1) {
     const char* image = ps.secondPourSand;
     sand->runAction(act::seq(act::delay(1.0), act::call([sand, image] { sand->setTexture(image); })));
   } else {
@@ -147,28 +141,19 @@ void pour(ActivityView& v, int step) {
 
 void bucketMoved(ActivityView& v, const DragStep& s) {
   SandBoxes& st = stageOf(v);
-  Sprite* bucket = v.tool[SandBoxes::kBucket];
-  if (bucket->opacity() == kEmpty) {
-    Sprite* pile = st.pileFor(s.done, v.n);
-    if (pile->isVisible() && tooldrag::BoxesMeet(v.probe, pile)) {
-      bucket->setOpacity(kFull);
-      pile->setVisible(false);
-      st.bucketSand->setScale(1.0f);
-    }
-    return;
-  }
   const PourSpec& ps = pourOf(s.done);
-  if (!tooldrag::BoxMeetsRect(v.probe, ps.drop)) return;
-  v.done[s.done] = 1;
-  bucket->setOpacity(kEmpty);
-  tooldrag::Park(v.probe);
   ActivityView* view = &v;
   const int step = s.done;
-  bucket->runAction(act::seq(act::together(act::moveTo(0.5, ps.pourPoint), act::rotateTo(0.5, -50)),
-                             act::call([view, step] { pour(*view, step); }), act::delay(2.5), act::call([view, step] {
-                               view->sendToolHome(SandBoxes::kBucket, kBucketRest,
-                                                  [view, step] { pourStepEnd(*view, step); });
-                             })));
+  const int nAtPour = v.n;
+  bucket::Moved(v, {.tool = SandBoxes::kBucket,
+                    .step = step,
+                    .load = st.bucketSand,
+                    .pile = st.pileFor(step, v.n),
+                    .drop = ps.drop,
+                    .pourPoint = ps.pourPoint,
+                    .receiver = st.boxFor(step),
+                    .pouring = [view, step, nAtPour] { fillBox(*view, step, nAtPour); },
+                    .home = [view, step] { pourStepEnd(*view, step); }});
 }
 
 // ---- tables ----
@@ -177,17 +162,17 @@ std::optional<Vec2> trenchStartAt(const ActivityView& v, int k) { return v.S[k];
 std::optional<Vec2> pileAt(const ActivityView& v, int step) { return stageOf(v).pileFor(step, v.n)->position(); }
 // Every box stands at the same place while it is filled (the hint may come before it is there).
 std::optional<Vec2> boxAt(const ActivityView&, int) { return SandBoxes::kBoxPlace; }
-bool bucketFull(const ActivityView& v) { return v.tool[SandBoxes::kBucket]->opacity() == kFull; }
+bool bucketFull(const ActivityView& v) { return bucket::IsFull(v.tool[SandBoxes::kBucket]); }
 bool bucketEmpty(const ActivityView& v) { return !bucketFull(v); }
 
 constexpr DragStep bucketStep(int step) {
   return {.done = step,
           .held = step,
           .tool = SandBoxes::kBucket,
-          .heldImage = "TQD_200621_V31Supadi.png",
-          .restImage = kBucketRest,
-          .toolOffset = {-75, 0},
-          .probeOffset = {-150, 0},
+          .heldImage = bucket::kHeldImage,
+          .restImage = bucket::kRestImage,
+          .toolOffset = bucket::kToolOffset,
+          .probeOffset = bucket::kProbeOffset,
           .onMove = bucketMoved};
 }
 
@@ -252,8 +237,8 @@ void SandBoxes::build(ActivityView& v) {
     boxSand[i] = Gen.GetSprite(box[i], 1.0f, FormatName("TQD_200621_V31B%iBoxIn1.png", i), Gen.GetCenter(box[i]), 0, 0);
   }
   Sprite* shovel = v.tool[kShovel] = Gen.GetSprite(&v, 1.0f, kShovelRest, kParkPosition, 5);
-  Sprite* bucket = v.tool[kBucket] = Gen.GetSprite(&v, 1.0f, kBucketRest, kParkPosition, 5);
-  bucketSand = Gen.GetSprite(bucket, 0.0f, "TQD_200621_V31SupadiIn.png", {50, 70});
+  Sprite* pail = v.tool[kBucket] = Gen.GetSprite(&v, 1.0f, bucket::kRestImage, kParkPosition, 5);
+  bucketSand = Gen.GetSprite(pail, 0.0f, bucket::kLoadImage, bucket::kLoadAt);
 
   Gen.ObjEntryEffect(shovel, kToolPlace, 2, 0.5f, 0.5f, true);
   v.scheduleAllTouchSet(1.0);

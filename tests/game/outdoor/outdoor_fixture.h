@@ -17,6 +17,8 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/platform/headless_audio.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/games/outdoor/activity_view.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
@@ -91,6 +93,34 @@ class OutdoorFixture : public ::testing::Test {
     }
     rt.step();
     rt.touchUp(finger);
+  }
+
+  // Drags `list` a row at a time until `button` is well inside it, then taps the button.
+  void tapInList(eng::ui::ScrollView* list, eng::ui::Button* button) {
+    for (int tries = 0; tries < 20; ++tries) {
+      const eng::Rect view = list->viewRectInWorld();
+      const Vec2 at = button->convertToWorldSpace(Vec2{button->contentSize().width / 2, button->contentSize().height / 2});
+      if (at.y > view.minY() + 50 && at.y < view.maxY() - 50) {
+        rt.tap(at);
+        return;
+      }
+      const Vec2 from{view.midX(), view.midY()};
+      const Vec2 by{0, at.y > view.maxY() - 50 ? -100.0f : 100.0f};
+      rt.touchDown(from);
+      for (int f = 1; f <= 10; ++f) {
+        rt.step();
+        rt.touchMove(from + by * (f / 10.0f));
+      }
+      rt.step();
+      rt.touchUp(from + by);
+      rt.advance(1.0);
+    }
+    ADD_FAILURE() << "the button never came into its list's view";
+  }
+
+  static void expectPoint(Vec2 got, Vec2 want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 0.5) << what;
+    EXPECT_NEAR(got.y, want.y, 0.5) << what;
   }
 
   eng::HeadlessRuntime rt;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/progress.h"
+#include "engine/core/director.h"
 #include "game/games/outdoor/sand_boxes.h"
+#include "game/games/outdoor/sand_castle.h"
 #include "outdoor_fixture.h"
 
 using namespace eng;
@@ -112,6 +114,8 @@ TEST_F(SandBoxesTest, PlaythroughFollowingTheHintsRebuildsAsTheCastleStage) {
   ActivityView* fresh = runningView();
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(RSCENENO, 4);
+  EXPECT_NE(dynamic_cast<outdoor::SandCastle*>(fresh->stage()), nullptr) << "the castle stage, no menu between";
+  EXPECT_EQ(Director::get().runningScene()->layerClassName(), "ActivityView");
   EXPECT_EQ(fresh->n, 1);
   EXPECT_TRUE(fresh->touchLock);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(fresh->done[k], 0) << k;

@@ -30,11 +30,15 @@ void arrive(ActivityView& v, const outdoor::DragStep& s) {
   v.tool[s.tool]->runAction(act::seq(act::moveTo(0.5, at), act::call([view] { view->scheduleAllTouchSet(0.5); })));
 }
 
+// Tool 2 dims when it is picked (a row's own pick work).
+constexpr int kDimmed = 200;
+void dimOnPick(ActivityView& v, const outdoor::DragStep& s) { v.tool[s.tool]->setOpacity(kDimmed); }
+
 constexpr outdoor::DragStep kDrags[] = {
     {.done = 1, .held = 1, .tool = 1, .heldImage = kHeldImage, .restImage = kRestImage,
      .toolOffset = {-40, 0}, .probeOffset = {-80, 0}, .target = steps::Rect<ActivityView>(700, 500, 100, 100),
      .onHit = arrive},
-    {.done = 2, .held = 2, .tool = 2, .heldImage = kHeldImage, .restImage = kRestImage,
+    {.done = 2, .held = 2, .tool = 2, .heldImage = kHeldImage, .restImage = kRestImage, .onPick = dimOnPick,
      .toolOffset = {-40, 0}, .probeOffset = {-80, 0}, .target = steps::Rect<ActivityView>(100, 500, 100, 100),
      .onHit = arrive},
 };
@@ -109,6 +113,19 @@ const Case kCases[] = {
        EXPECT_EQ(t.tool(2)->position(), kTool2At);
        EXPECT_EQ(t.view->done[2], 0);
        EXPECT_EQ(t.view->returning, 0);
+       EXPECT_EQ(t.tool(2)->opacity(), 255) << "a refused pick runs no pick work";
+     }},
+    {"PickRunsTheRowsOwnWorkOnceTheToolIsHeld",
+     [](DragStepsTest& t) {
+       t.drag(kTool1At, kTarget1 + Vec2{80, 0});
+       ASSERT_EQ(t.view->done[1], 1);
+       t.nextHint(2);
+       t.rt.touchDown(kTool2At + Vec2{10, 10});
+       t.rt.step();
+       ASSERT_EQ(t.view->held[2], 1);
+       EXPECT_EQ(t.tool(2)->opacity(), kDimmed);
+       EXPECT_EQ(t.tool(1)->opacity(), 255);
+       t.rt.touchUp(kTool2At + Vec2{10, 10});
      }},
     {"ReleaseShortOfTheTargetSendsTheToolHomeAndTheSameHintReturns",
      [](DragStepsTest& t) {
