@@ -50,7 +50,7 @@ TEST(DriverLevels, EachBuiltSubLevelLeadsToTheNextThroughTheLoadingScreen) {
                   player.tap(b.subLevelButton) && player.line(std::string("until scene ") + b.scene + " timeout 10"))
           << player.failure();
       EXPECT_EQ(LEVEL_NO, b.levelNo);
-      EXPECT_EQ(RSCENENO, 1);
+      EXPECT_EQ(RSCENENO, b.subLevel);
       const size_t hintsBefore = player.hintsShown();
       const LevelPlayer::Done done = player.play(300, b.whenStuck);
       ASSERT_NE(done, LevelPlayer::Done::Failed) << player.failure();

@@ -179,7 +179,8 @@ TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
                            "TQD_200621_V22SevSpn.png", "TQD_200621_V31Showel.png", "TQD_200621_V31Supadi.png",
                            "TQD_200621_V41UseOb1.png", "TQD_200621_V41UseOb2.png", "TQD_200621_V41UseOb3.png",
                            "TQD_200621_V51UseTool1.png", "TQD_200621_V51UseTool2.png", "TQD_200621_V51UseTool4An1.png",
-                           "TQD_200621_V51UseTool5Bottle.png", "TQD_200621_V51UseTool6An1.png", "TQD_200621_V51UseTool7.png"})
+                           "TQD_200621_V51UseTool5Bottle.png", "TQD_200621_V51UseTool6An1.png", "TQD_200621_V51UseTool7.png",
+                           "TQD_200621_V53UseTool4.png", "TQD_200621_V53UseTool5An1.png"})
     EXPECT_TRUE(watch.seen().count(tool)) << tool << " was never held with its probe";
   for (const auto& [tool, s] : watch.seen())
     EXPECT_EQ(s.misses, 0) << tool << ": " << s.misses << " of " << s.samples << " moves miss it, first: " << s.firstMiss;

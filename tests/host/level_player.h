@@ -88,15 +88,19 @@ struct BuiltLevel {
   std::vector<std::string> whenStuck;  // see LevelPlayer::play
   // Built sub-levels after the second, each played by its hints through its next button too.
   int alsoPlayed = 0;
+  int subLevel = 1;  // the sub-level the selection enters
 };
 
-// Activities whose sub-level 1 is built, by their buttons on the selection screens. The salon's
-// colour list and done button have no hint: the player taps the first colour, then done.
+// Activities whose sub-level 1 is built (and the salon's foot spa), by their buttons on the
+// selection screens. The salon's colour lists and done buttons have no hint: the player taps the
+// first colour, then done.
 inline const BuiltLevel kBuilt[] = {
     {"cooking: fruit milkshake, pani puri, hot dog", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 2},
     {"outdoor: sand boxes", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}},
     {"doctor: lobster treatment", {262, 150}, {387, 485}, "MedicalView", 4, 2, true, {}},
     {"salon: hand spa", {512, 485}, {387, 485}, "SaloonView", 5, 2, true, {"TQD_200621_V51PnlTool7.png", "UI_Done.png"}},
+    {"salon: foot spa", {512, 485}, {387, 150}, "SaloonView", 5, 4, true, {"TQD_200621_V53PnlTool7.png", "UI_Done.png"},
+     0, 3},
 };
 
 }  // namespace drivertest

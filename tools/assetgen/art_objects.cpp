@@ -255,8 +255,11 @@ void knife(Art& a, bool resting) {
 }
 
 void creamTube(Art& a) {
-  // A tube of cream with its nozzle at the top left, where the probe rides.
-  float ax = a.W * 0.25f, ay = a.H * 0.12f, bx = a.W * 0.72f, by = a.H * 0.9f;
+  // A tube of cream with its nozzle at the top left, where the probe rides; /1: the nozzle high
+  // above the middle (the foot cream rides 100 px above its middle, turned like the soap).
+  const bool high = a.arg == 1;
+  float ax = a.W * (high ? 0.46f : 0.25f), ay = a.H * (high ? 0.2f : 0.12f), bx = a.W * (high ? 0.75f : 0.72f),
+        by = a.H * (high ? 0.92f : 0.9f);
   float ang = std::atan2(by - ay, bx - ax) * 180 / kPi, len = std::hypot(bx - ax, by - ay);
   float mx = (ax + bx) / 2 + (bx - ax) * 0.06f, my = (ay + by) / 2 + (by - ay) * 0.06f;
   Shape body = box(mx, my, len * 0.42f, a.W * 0.26f, a.W * 0.08f, ang);

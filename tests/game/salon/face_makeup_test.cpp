@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/director.h"
 #include "engine/core/settings.h"
+#include "engine/render/texture.h"
 #include "engine/ui/scroll_view.h"
 #include "tests/game/salon/salon_fixture.h"
 
@@ -287,6 +290,31 @@ TEST_F(FaceMakeupTest, EyeColourBurstsAtMostEveryHalfSecond) {
   rt.advance(0.55);
   TapInList(P().button(kEyeColour, 3), P().list(kEyeColour));
   EXPECT_EQ(Bursts(), before + 2);
+}
+
+// A child rubs with the tool's visible tip: where each tool works lies on its picture as it is held.
+TEST_F(FaceMakeupTest, EachToolWorksWhereItsPictureIs) {
+  EnterFace(false);
+  for (int c : {1, 2, 3, 5, 6}) {
+    TapColourOf(c, 1);
+    TakeTool(c);
+    rt.advance(0.3);  // turned as it is held
+    RubOn(c, {300, 300}, 1);  // away from the face
+    eng::Sprite* tool = F().tools[c];
+    const eng::Rect probe = view->probe->worldBoundingBox();
+    const Vec2 local = tool->convertToNodeSpace({probe.midX(), probe.midY()});
+    const eng::Size size = tool->contentSize();
+    const Vec2 f{local.x / size.width, local.y / size.height};
+    ASSERT_TRUE(f.x >= 0 && f.x < 1 && f.y >= 0 && f.y < 1) << c << ": off the picture at " << f.x << ", " << f.y;
+    const eng::Texture* t = tool->texture();
+    ASSERT_TRUE(t && t->valid());
+    const Vec2 uv = tool->uvAt(f);
+    const int px = std::min(t->width() - 1, int(uv.x * t->width())), py = std::min(t->height() - 1, int(uv.y * t->height()));
+    EXPECT_GE(t->pixels()[(size_t(py) * t->width() + px) * 4 + 3], 128) << c << ": clear pixel at " << f.x << ", " << f.y;
+    rt.touchUp({0, 0});
+    rt.step();
+    ASSERT_TRUE(WaitUnlocked());
+  }
 }
 
 TEST_F(FaceMakeupTest, EyeStates) {
