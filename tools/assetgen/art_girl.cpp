@@ -83,18 +83,18 @@ void pBrows(Art& a) {
   drawBody(a, b + "</g>");
 }
 
-// The hair behind the head (300 x 320, the head's centre 130 below the top): long hair falling to
-// the shoulders, or with argument 1 a short crop round the top of the head.
+// The hair behind the head (300 x 300, the head's centre 137 below the top): long hair falling in
+// two locks beside the face to the shoulders, or with argument 1 a short crop round the top.
 void pHairBack(Art& a) {
   const std::string hair = hexCol(a.col), dark = hexCol(a.col.darker(0.18f));
-  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 300, a.H / 320);
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 300, a.H / 300);
   if (a.arg == 1) {
-    b += fmt("<ellipse cx=\"150\" cy=\"122\" rx=\"128\" ry=\"118\" fill=\"%s\"/>", hair.c_str());
+    b += fmt("<ellipse cx=\"150\" cy=\"124\" rx=\"128\" ry=\"112\" fill=\"%s\"/>", hair.c_str());
   } else {
-    b += fmt("<path d=\"M150 6 C250 6 292 80 288 170 C286 230 296 280 280 312 Q250 320 226 300 L226 160 L74 160 L74 300 Q50 320 20 312 "
-             "C4 280 14 230 12 170 C8 80 50 6 150 6 Z\" fill=\"%s\"/>",
+    b += fmt("<path d=\"M150 4 C240 4 294 70 290 160 C288 220 298 262 284 294 Q262 302 242 290 Q254 220 252 160 L48 160 Q46 220 58 290 "
+             "Q38 302 16 294 C2 262 12 220 10 160 C6 70 60 4 150 4 Z\" fill=\"%s\"/>",
              hair.c_str());
-    b += fmt("<path d=\"M40 200 Q44 260 38 300 M262 200 Q256 260 262 300\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>",
+    b += fmt("<path d=\"M30 190 Q34 240 30 280 M270 190 Q266 240 270 280\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>",
              dark.c_str());
   }
   drawBody(a, b + "</g>");

@@ -416,6 +416,12 @@ void pTray(Art& a) {
   drawDesign(a.c, a.W, a.H, b);
 }
 
+// "bg-cloud": a drifting cloud (the scenes move it), in the backgrounds' flat style.
+void pCloud(Art& a) {
+  float r = std::min(a.W / 2.7f, a.H * 0.9f / 1.5f);  // the helper is 2.6 r wide and 1.45 r tall
+  drawDesign(a.c, a.W, a.H, cloud(a.W / 2, a.H * 0.92f, r));
+}
+
 }  // namespace
 
 const PainterSet kScenePainters{{
@@ -425,7 +431,7 @@ const PainterSet kScenePainters{{
     {"bg-counter", pCounter},   {"bg-counter-mint", pCounterMint}, {"bg-salon", pSalonRoom},
     {"bg-salon-table", pSalonTable}, {"popup-card", pPopupCard}, {"popup-games", pPopupGames},
     {"popup-question", pPopupQuestion}, {"popup-reward", pPopupReward}, {"popup-lobster", pPopupLobster},
-    {"bg-bedroom", pBedroom}, {"ui-tray", pTray},
+    {"bg-bedroom", pBedroom}, {"ui-tray", pTray}, {"bg-cloud", pCloud},
 }};
 
 }  // namespace assetgen

@@ -123,11 +123,21 @@ void pCone(Art& a) {
   drawDesign(a.c, a.W, a.H, b);
 }
 
+// A light column at the stage's side (80 x 300): a rounded post studded with bulbs.
+void pPillar(Art& a) {
+  std::string c = hexOf(a.col), dark = hexOf(a.col.darker(0.3f));
+  std::string b = fmt("<rect x=\"8\" y=\"2\" width=\"64\" height=\"296\" rx=\"32\" fill=\"%s\"/><rect x=\"18\" y=\"12\" width=\"44\" height=\"276\" rx=\"22\" fill=\"%s\"/>",
+                      dark.c_str(), c.c_str());
+  for (int i = 0; i < 6; ++i) b += fmt("<circle cx=\"40\" cy=\"%d\" r=\"10\" fill=\"%s\"/><circle cx=\"37\" cy=\"%d\" r=\"4\" fill=\"%s\"/>", 40 + 44 * i, kYellow, 37 + 44 * i, kWhite);
+  drawDesign(a.c, 80, 300, b);
+}
+
 }  // namespace
 
 const PainterSet kStagePainters{{
     {"stage-wall", pWall},     {"stage-screen", pScreen},   {"stage-booth", pBooth}, {"stage-booth-front", pBoothFront},
     {"stage-floor", pFloor},   {"stage-riser", pRiser},     {"stage-cabinet", pCabinet}, {"stage-cone", pCone},
+    {"stage-pillar", pPillar},
 }};
 
 }  // namespace assetgen
