@@ -71,17 +71,23 @@ class CookingFixture : public testing_shell::ShellTest {
   // (the finger plus the step's entry in `tips`, when the test gives them) to the hint's end.
   void Follow(const SeenHint& h) {
     const int k = scene->NextStep();
-    const eng::Vec2 tip = k >= 0 && k < int(tips.size()) ? tips[size_t(k)] : eng::Vec2{};
+    // Hints report screen points; the layer is narrowed on the phone layout.
+    eng::Vec2 tip = k >= 0 && k < int(tips.size()) ? tips[size_t(k)] : eng::Vec2{};
+    tip = {tip.x * scene->scaleX(), tip.y * scene->scaleY()};
+    ++followed;
     if (h.kind == "scale")
       rt.tap(h.from);
     else
       rt.drag(h.from, h.to - tip, 0.5);
   }
-  // Follows hints until every step is done; returns the number of hints followed.
+  // Follows hints until every step is done and no reaction offers one again; returns the number
+  // of hints followed.
   int PlayToTheEnd(int maxTurns = 80) {
     int turns = 0;
-    for (; turns < maxTurns && scene->NextStep() >= 0; ++turns) {
-      if (!AwaitTurn()) {
+    for (; turns < maxTurns; ++turns) {
+      const bool turn = AwaitTurn();
+      if (scene->NextStep() < 0) return turns;
+      if (!turn) {
         ADD_FAILURE() << "stuck before step " << scene->NextStep();
         return turns;
       }
@@ -91,6 +97,7 @@ class CookingFixture : public testing_shell::ShellTest {
       }
       Follow(*hint);
     }
+    ADD_FAILURE() << "still playing after " << maxTurns << " hints";
     return turns;
   }
   // Follows hints until the step is next and touches are free.
@@ -167,6 +174,7 @@ class CookingFixture : public testing_shell::ShellTest {
   std::vector<std::string> missing;
   // Where each drag step carries its probe from the finger, by step; empty: at the finger.
   std::vector<eng::Vec2> tips;
+  int followed = 0;  // hints followed so far
 };
 
 }  // namespace cookingtest

@@ -28,10 +28,13 @@ class HotDogTest : public CookingFixture {
 };
 
 TEST_F(HotDogTest, PlayedByItsHintsToTheCheerAndTheNextButton) {
-  const int turns = PlayToTheEnd();
+  PlayUntil(9);
+  Follow(*hint);
+  ASSERT_EQ(scene->done(9), 1);
+  EXPECT_EQ(scene->NextStep(), -1);
   // Per vegetable: the knife, three taps, three slices; then three slices, the sausage, three
   // slices, coriander, sauce, the tap that closes the bun and the feeding.
-  EXPECT_EQ(turns, 2 * (1 + 3 + 3) + 3 + 1 + 3 + 4);
+  EXPECT_EQ(followed, 2 * (1 + 3 + 3) + 3 + 1 + 3 + 4);
   ASSERT_TRUE(rt.runUntil([&] { return CountChildrenShowing("PC_Particle") == 3; }, 10));
   EXPECT_EQ(scene->girl()->current(1)->animationName(), "Laugh");
   EXPECT_FALSE(El(kBun)->isVisible());
