@@ -128,6 +128,18 @@ void ActivityView::sendToolHome(int k, const char* restImage, std::function<void
   machine_.sendHome(k, {restImage}, std::move(then));
 }
 
+void ActivityView::liftForm(Sprite* form, Node* shape, std::string image, ActionPtr then) {
+  PlayEffect("Tap Button.mp3");
+  Gen.ClearInstruction(this);
+  touchLock = true;
+  PlayEffect("TQD_200621_SandPour1Snd.mp3");
+  form->runAction(act::seq(act::moveBy(1.0, {0, form->contentSize().height}), act::call([this, form, shape, image] {
+                             Gen.PlayCompPar(this, shape->position(), true);
+                             form->setTexture(image);
+                           }),
+                           std::move(then)));
+}
+
 void ActivityView::rebuild() {
   leaving = true;
   Director::get().replaceScene(ActivityView::createScene(), 0);

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/action.h"
 #include "engine/core/events.h"
 #include "engine/core/node.h"
 #include "engine/render/sprite.h"
@@ -88,6 +89,10 @@ class ActivityView : public eng::Layer, public LumaDexRewardListener {
   // Flies tool k back to the saved position in 0.5 s (turning back to 0 degrees); `then` runs
   // once it is there.
   void sendToolHome(int k, const char* restImage, std::function<void()> then = nullptr);
+  // A tap on a form pressed onto its place (a sand box, the clay mould) lifts it: input locks, it
+  // rises by its own height in 1 s, the burst plays on the `shape` it leaves, it shows `image`
+  // again and `then` runs on it.
+  void liftForm(eng::Sprite* form, eng::Node* shape, std::string image, eng::ActionPtr then);
   // Sets the leaving flag and replaces the scene with a fresh ActivityView (the next stage).
   void rebuild();
   outdoor::Stage* stage() const { return stage_.get(); }

@@ -96,20 +96,12 @@ void nextBox(ActivityView& v) {
 void lift(ActivityView& v, Vec2) {
   SandCastle& st = stageOf(v);
   Sprite* box = currentBox(v);
-  PlayEffect("Tap Button.mp3");
-  Gen.ClearInstruction(&v);
-  v.touchLock = true;
-  PlayEffect("TQD_200621_SandPour1Snd.mp3");
   ActivityView* view = &v;
   Sprite* filled = st.place[st.place[5]->isVisible() ? 5 : v.n];
-  const std::string fullSide = FormatName("TQD_200621_V31B%iBox1.png", v.n);
-  box->runAction(act::seq(act::moveBy(1.0, {0, box->contentSize().height}),
-                          act::call([view, box, filled, fullSide] {
-                            Gen.PlayCompPar(view, filled->position(), true);
-                            box->setTexture(fullSide);
-                            Gen.ObjExitEffect(box, 3, 0.5f, 0.5f, true);
-                            view->runAction(act::seq(act::delay(1.0), act::call([view] { nextBox(*view); })));
-                          })));
+  v.liftForm(box, filled, FormatName("TQD_200621_V31B%iBox1.png", v.n), act::call([view, box] {
+               Gen.ObjExitEffect(box, 3, 0.5f, 0.5f, true);
+               view->runAction(act::seq(act::delay(1.0), act::call([view] { nextBox(*view); })));
+             }));
 }
 
 // ---- decorating ----
