@@ -137,8 +137,9 @@ void pLimb(Art& a) {
 // and (309, 1273), brows at (250, 1316), lips at (250, 1175), hair at (223, 1179). The eye whites
 // lie behind her, so the face has almond holes where they show. The legs stay where the foot-spa
 // layers expect them (x 190 and 310, feet 40 above the bottom).
-constexpr float kSalonFaceX = 250, kSalonFaceY = 250, kSalonFaceRx = 146, kSalonFaceRy = 160;  // y down
-constexpr float kSalonEyeY = 1500 - 1273, kSalonEyeRx = 34, kSalonEyeRy = 16;
+constexpr float kSalonFaceX = 250, kSalonFaceY = 250, kSalonFaceRx = 140, kSalonFaceRy = 158;  // y down
+// The eye holes sit 2 below the eyes' centres, so that the 36-high lid pictures cover them whole.
+constexpr float kSalonEyeY = 1500 - 1273 + 2, kSalonEyeRx = 38, kSalonEyeRy = 16;
 
 void pSalonGirl(Art& a) {
   const std::string dress = hexCol(a.col), dressDark = hexCol(a.col.darker(0.2f)), dressLight = hexCol(a.col.lighter(0.45f));
@@ -220,32 +221,32 @@ void pSalonIris(Art& a) {
   b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", cx + r * 0.4f, cy + r * 0.3f, r * 0.13f, kWhite);
   drawBody(a, b);
 }
-// Lid line (92 x 36): follows the upper edge of the hole and ends in a small wing at the outer
-// corner (the right of the picture).
+// Lid line (92 x 36): follows the hole's upper edge (3 below the picture's top) and ends in a wing
+// at the outer corner (the right of the picture).
 void pSalonLiner(Art& a) {
   std::string c = hexCol(a.col);
   std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 92, a.H / 36);
-  b += fmt("<path d=\"M10 20 Q46 -6 82 18 L90 10 L84 24 Q46 4 12 24 Z\" fill=\"%s\"/>", c.c_str());
+  b += fmt("<path d=\"M6 22 Q46 -6 86 16 L91 6 L88 22 Q46 6 8 26 Z\" fill=\"%s\"/>", c.c_str());
   drawBody(a, b + "</g>");
 }
-// Lashes (96 x 44): curved flicks fanning out along the upper lid, longer towards the outer corner.
+// Lashes (96 x 44): a lash line along the lid and three flicks sweeping out at the outer corner,
+// all inside the picture.
 void pSalonLashes(Art& a) {
   std::string c = hexCol(a.col);
-  std::string b = fmt("<g transform=\"scale(%g %g)\"><path d=\"M12 30 Q48 6 84 28\" fill=\"none\" stroke=\"%s\" stroke-width=\"4\" stroke-linecap=\"round\"/>",
-                      a.W / 96, a.H / 44, c.c_str());
-  for (int i = 0; i < 5; ++i) {
-    float t = 0.3f + i * 0.16f, x = 12 + 72 * t, y = 30 - 44 * t * (1 - t) * 2 + 2, len = 8 + i * 2.5f;
-    b += fmt("<path d=\"M%g %g q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"3.5\" stroke-linecap=\"round\"/>", x, y, len * 0.2f, -len * 0.8f,
-             len * 0.7f, -len, c.c_str());
-  }
+  std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 96, a.H / 44);
+  b += fmt("<path d=\"M8 26 Q48 0 88 20\" fill=\"none\" stroke=\"%s\" stroke-width=\"5\" stroke-linecap=\"round\"/>", c.c_str());
+  const float flicks[3][4] = {{86, 19, 94, 8}, {78, 14, 88, 3}, {68, 10, 76, 1}};
+  for (const auto& f : flicks)
+    b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"3.5\" stroke-linecap=\"round\"/>", f[0], f[1], f[2] - 2, f[1] - 2, f[2], f[3],
+             c.c_str());
   drawBody(a, b + "</g>");
 }
-// The closed eye (92 x 36): a skin lid over the hole with a curved lash line.
+// The closed eye (92 x 36): a skin lid over the whole hole with a curved lash line.
 void pSalonBlink(Art& a) {
   std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 92, a.H / 36);
-  b += fmt("<ellipse cx=\"46\" cy=\"18\" rx=\"42\" ry=\"17\" fill=\"%s\"/>", kSkin);
-  b += fmt("<path d=\"M10 16 Q46 36 84 16\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.5\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
-  b += fmt("<path d=\"M80 19 l8 6 M70 25 l5 7\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
+  b += fmt("<ellipse cx=\"46\" cy=\"20\" rx=\"44\" ry=\"16\" fill=\"%s\"/>", kSkin);
+  b += fmt("<path d=\"M8 18 Q46 38 86 18\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.5\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
+  b += fmt("<path d=\"M82 21 l7 5 M72 27 l4 6\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
   drawBody(a, b + "</g>");
 }
 // Both brows (240 x 40), centred over the eyes.
