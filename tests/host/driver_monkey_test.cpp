@@ -26,11 +26,9 @@ namespace {
 
 using drivertest::Point;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSimulatedSeconds = 20 * 60;  // the sanitizer build is many times slower
-#else
+// An hour of game time: long enough to reach every scene (twenty minutes no longer are, now that
+// the salon has four sub-levels); under the sanitizer it takes about 16 s.
 constexpr double kSimulatedSeconds = 60 * 60;
-#endif
 
 // Buttons of the menus the monkey knows by heart (scene class, places).
 struct KnownButtons {
