@@ -178,4 +178,11 @@ using DishFactory = std::unique_ptr<Dish> (*)(FoodDish&);
 // Dishes register themselves by RSCENENO (Dishes::add from the dish's unit).
 using Dishes = SubLevelRegistry<DishFactory>;
 
+// Registers dish D for a sub-level number, from the dish's unit:
+// `[[maybe_unused]] const bool kRegistered = RegisterDish<HotDogDish>(3);`
+template <class D>
+bool RegisterDish(int rsceneno) {
+  return Dishes::add(rsceneno, [](FoodDish& scene) -> std::unique_ptr<Dish> { return std::make_unique<D>(scene); });
+}
+
 }  // namespace cooking

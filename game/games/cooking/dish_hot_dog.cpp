@@ -379,8 +379,7 @@ void HotDogDish::Eaten() {
   scene_.CompletionShow();
 }
 
-std::unique_ptr<Dish> Make(FoodDish& scene) { return std::make_unique<HotDogDish>(scene); }
-[[maybe_unused]] const bool kRegistered = Dishes::add(3, &Make);
+[[maybe_unused]] const bool kRegistered = RegisterDish<HotDogDish>(3);
 
 }  // namespace
 }  // namespace hotdog

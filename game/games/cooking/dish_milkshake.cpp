@@ -607,8 +607,7 @@ void MilkshakeDish::NextServing() {
   Ats(1);
 }
 
-std::unique_ptr<Dish> Make(FoodDish& scene) { return std::make_unique<MilkshakeDish>(scene); }
-[[maybe_unused]] const bool kRegistered = Dishes::add(1, &Make);
+[[maybe_unused]] const bool kRegistered = RegisterDish<MilkshakeDish>(1);
 
 }  // namespace
 }  // namespace milkshake

@@ -561,8 +561,7 @@ void PaniPuriDish::Eaten() {
   Ats(0.5);
 }
 
-std::unique_ptr<Dish> Make(FoodDish& scene) { return std::make_unique<PaniPuriDish>(scene); }
-[[maybe_unused]] const bool kRegistered = Dishes::add(2, &Make);
+[[maybe_unused]] const bool kRegistered = RegisterDish<PaniPuriDish>(2);
 
 }  // namespace
 }  // namespace panipuri
