@@ -138,8 +138,8 @@ void pLimb(Art& a) {
 // lie behind her, so the face has almond holes where they show. The legs stay where the foot-spa
 // layers expect them (x 190 and 310, feet 40 above the bottom).
 constexpr float kSalonFaceX = 250, kSalonFaceY = 250, kSalonFaceRx = 140, kSalonFaceRy = 158;  // y down
-// The eye holes sit 2 below the eyes' centres, so that the 36-high lid pictures cover them whole.
-constexpr float kSalonEyeY = 1500 - 1273 + 2, kSalonEyeRx = 38, kSalonEyeRy = 16;
+// The eye holes are low enough for the 36-high closed-eye picture to cover them whole.
+constexpr float kSalonEyeY = 1500 - 1273, kSalonEyeRx = 38, kSalonEyeRy = 14;
 
 void pSalonGirl(Art& a) {
   const std::string dress = hexCol(a.col), dressDark = hexCol(a.col.darker(0.2f)), dressLight = hexCol(a.col.lighter(0.45f));
@@ -226,7 +226,7 @@ void pSalonIris(Art& a) {
 void pSalonLiner(Art& a) {
   std::string c = hexCol(a.col);
   std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 92, a.H / 36);
-  b += fmt("<path d=\"M6 22 Q46 -6 86 16 L91 6 L88 22 Q46 6 8 26 Z\" fill=\"%s\"/>", c.c_str());
+  b += fmt("<path d=\"M6 22 Q46 -2 86 15 L90 6 L88 22 Q46 8 8 26 Z\" fill=\"%s\"/>", c.c_str());
   drawBody(a, b + "</g>");
 }
 // Lashes (96 x 44): a lash line along the lid and three flicks sweeping out at the outer corner,
@@ -234,8 +234,8 @@ void pSalonLiner(Art& a) {
 void pSalonLashes(Art& a) {
   std::string c = hexCol(a.col);
   std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 96, a.H / 44);
-  b += fmt("<path d=\"M8 26 Q48 0 88 20\" fill=\"none\" stroke=\"%s\" stroke-width=\"5\" stroke-linecap=\"round\"/>", c.c_str());
-  const float flicks[3][4] = {{86, 19, 94, 8}, {78, 14, 88, 3}, {68, 10, 76, 1}};
+  b += fmt("<path d=\"M8 26 Q48 4 88 20\" fill=\"none\" stroke=\"%s\" stroke-width=\"5\" stroke-linecap=\"round\"/>", c.c_str());
+  const float flicks[3][4] = {{86, 19, 91, 9}, {78, 14, 85, 5}, {68, 10, 74, 4}};
   for (const auto& f : flicks)
     b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"3.5\" stroke-linecap=\"round\"/>", f[0], f[1], f[2] - 2, f[1] - 2, f[2], f[3],
              c.c_str());
@@ -244,9 +244,9 @@ void pSalonLashes(Art& a) {
 // The closed eye (92 x 36): a skin lid over the whole hole with a curved lash line.
 void pSalonBlink(Art& a) {
   std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 92, a.H / 36);
-  b += fmt("<ellipse cx=\"46\" cy=\"20\" rx=\"44\" ry=\"16\" fill=\"%s\"/>", kSkin);
-  b += fmt("<path d=\"M8 18 Q46 38 86 18\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.5\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
-  b += fmt("<path d=\"M82 21 l7 5 M72 27 l4 6\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
+  b += fmt("<ellipse cx=\"46\" cy=\"18\" rx=\"43\" ry=\"16.5\" fill=\"%s\"/>", kSkin);
+  b += fmt("<path d=\"M8 17 Q46 34 86 17\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.5\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
+  b += fmt("<path d=\"M82 20 l6 5 M72 25 l3 5\" fill=\"none\" stroke=\"%s\" stroke-width=\"3\" stroke-linecap=\"round\"/>", hexCol(a.col).c_str());
   drawBody(a, b + "</g>");
 }
 // Both brows (240 x 40), centred over the eyes.

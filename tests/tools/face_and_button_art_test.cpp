@@ -1,0 +1,112 @@
+// Pictures of the generated pack that must agree with where the game shows them: the salon girl's
+// eye parts over the holes in her face, hair and lashes drawn inside their pictures, and the
+// colours of the yes and no buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/files.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+class PackPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot_ = eng::Files::assetRoot();
+    eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
+  }
+  void TearDown() override {
+    eng::TextureCache::get().clear();
+    eng::Files::setAssetRoot(previousRoot_);
+  }
+  std::shared_ptr<eng::Texture> load(const std::string& file) {
+    eng::TextureCache& cache = eng::TextureCache::get();
+    auto t = cache.share(cache.load(file));
+    EXPECT_TRUE(t && t->valid()) << file;
+    return t;
+  }
+  struct Px {
+    int r, g, b, a;
+  };
+  // Pixel at (x, y), y down; transparent outside the picture.
+  static Px at(const eng::Texture& t, int x, int y) {
+    if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) return {0, 0, 0, 0};
+    const uint8_t* p = &t.pixels()[(size_t(y) * t.width() + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  std::string previousRoot_;
+};
+
+// The salon girl blinks by showing the closed-eye picture over each eye (at (309, 1273) and,
+// mirrored, at (187, 1273) in her 500 x 1500 picture, y up). Wherever her face leaves a hole for
+// the eye white, the closed eye must cover it, or the white shows through the shut lid.
+TEST_F(PackPictures, TheSalonGirlsClosedEyesCoverTheEyeHoles) {
+  auto girl = load("TQD_200621_V5Char.png");
+  auto lid = load("TQD_200621_V5CharEBlink0.png");
+  ASSERT_TRUE(girl && lid);
+  struct Eye {
+    int x, y;
+    bool mirrored;
+  };
+  const Eye kEyes[] = {{309, 1273, false}, {187, 1273, true}};
+  for (const Eye& e : kEyes) {
+    const int cx = e.x, cy = girl->height() - e.y;  // y down
+    int holes = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+      for (int dx = -50; dx <= 50; ++dx) {
+        if (at(*girl, cx + dx, cy + dy).a >= 128) continue;
+        // Only the holes inside the face: skin all round at this height, left and right.
+        if (at(*girl, cx - 60, cy + dy).a < 128 || at(*girl, cx + 60, cy + dy).a < 128) continue;
+        ++holes;
+        int lx = lid->width() / 2 + (e.mirrored ? -dx : dx), ly = lid->height() / 2 + dy;
+        EXPECT_GT(at(*lid, lx, ly).a, 200) << "the closed eye at x " << e.x << " leaves the hole open at (" << dx << ", " << dy << ")";
+      }
+    EXPECT_GT(holes, 500) << "no eye hole in the face at x " << e.x;
+  }
+}
+
+// Hair, lashes, liners, brows and closed eyes end inside their pictures: nothing drawn touches the
+// border, so no part is cut off by a straight image edge.
+TEST_F(PackPictures, HairAndEyePartsStayInsideTheirPictures) {
+  std::vector<std::string> files = {"TQD_200621_V5CharHair.png", "TQD_200621_V5CharELesh0.png", "TQD_200621_V5CharELiner0.png",
+                                    "TQD_200621_V5CharEBlink0.png", "TQD_200621_V5CharEBrow.png", "TQD_200621_V5CharLips.png"};
+  for (int family : {2, 3})
+    for (int i = 1; i <= 8; ++i) files.push_back("TQD_200621_V52FaceUse" + std::to_string(family * 10 + i) + ".png");
+  for (const std::string& f : files) {
+    auto t = load(f);
+    if (!t) continue;
+    int touching = 0;
+    for (int x = 0; x < t->width(); ++x) touching += (at(*t, x, 0).a > 64) + (at(*t, x, t->height() - 1).a > 64);
+    for (int y = 0; y < t->height(); ++y) touching += (at(*t, 0, y).a > 64) + (at(*t, t->width() - 1, y).a > 64);
+    EXPECT_EQ(touching, 0) << f << " is cut by its picture's edge";
+  }
+}
+
+// A child reads green as yes and red as no: the body of every yes button is green, of every no
+// button red. The point sampled lies on the button's body beside its icon.
+TEST_F(PackPictures, YesButtonsAreGreenAndNoButtonsRed) {
+  struct Button {
+    const char* file;
+    float fx, fy;  // the sampled point, in fractions of the picture
+    bool yes;
+  };
+  const Button kButtons[] = {
+      {"WVidAdPopBtnY.png", 0.16f, 0.5f, true}, {"WVidAdPopBtnN.png", 0.16f, 0.5f, false},
+      {"AdPopupYes.png", 0.12f, 0.5f, true},    {"AdPopupNo.png", 0.12f, 0.5f, false},
+  };
+  for (const Button& b : kButtons) {
+    auto t = load(b.file);
+    if (!t) continue;
+    Px p = at(*t, int(b.fx * t->width()), int(b.fy * t->height()));
+    ASSERT_GT(p.a, 200) << b.file << " has no body at the sampled point";
+    if (b.yes) {
+      EXPECT_GT(p.g, p.r + 40) << b.file << " is not green";
+    } else {
+      EXPECT_GT(p.r, p.g + 40) << b.file << " is not red";
+    }
+  }
+}
+
+}  // namespace
