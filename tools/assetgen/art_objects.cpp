@@ -18,6 +18,7 @@
 //   think:EMOJI                a thought bubble wishing for the object
 //   coat:KIND/@FILE            a layer over the pack's row FILE, cut to its outline: dust, mud,
 //                              soap, water, cream or paint
+//   makeup:NAME                a make-up tool working up and left of where it is held
 //   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
 #include <algorithm>
 #include <cmath>
@@ -497,6 +498,74 @@ void spoon(Art& a) {
   a.c.fill(rotated(ellipse(sx, sy, r * 1.1f, r * 0.74f), sx, sy, ang), kSteelDark.lighter(0.25f));
 }
 
+// Make-up tools are held at a quarter of their height (their anchor), turned 30 degrees to the
+// left, and work at the probe: dx, dy from the finger (y up) on screen, per category. In the
+// picture that puts each tip straight above the grip.
+struct MakeupTip {
+  const char* name;
+  float dx, dy;
+};
+constexpr MakeupTip kMakeupTips[] = {{"shadow", -60, 110}, {"liner", -70, 130}, {"mascara", -80, 130},
+                                     {"lipstick", -70, 110}, {"blush", -40, 50}};
+constexpr float kMakeupHeldTurn = -30;
+
+void makeupTool(Art& a, const MakeupTip& tip) {
+  const float th = kMakeupHeldTurn * kPi / 180;
+  const float lx = tip.dx * std::cos(th) - tip.dy * std::sin(th), ly = tip.dx * std::sin(th) + tip.dy * std::cos(th);
+  const float gx = a.W * 0.5f, gy = a.H * 0.75f;  // the anchor (0.5, 0.25), y up
+  const float tx = gx + lx, ty = gy - ly;
+  const float ux = (gx - tx) / std::hypot(gx - tx, gy - ty), uy = (gy - ty) / std::hypot(gx - tx, gy - ty);
+  const float ex = gx + ux * a.H * 0.2f, ey = std::min(a.H - 8, gy + uy * a.H * 0.2f);  // the handle's end
+  auto along = [&](float t) { return std::pair{tx + (ex - tx) * t, ty + (ey - ty) * t}; };
+  std::string name = tip.name;
+  if (name == "lipstick") {
+    // The set's lipstick, its bullet in the colour, turned so the bullet is the tip.
+    Colour col = a.col;
+    std::string svg = mapSvgColours(emojiSvg("lipstick"), [&](const Colour& c) {
+      if (c.r > 0.9f && c.g < 0.2f) return col;                  // the bullet
+      if (c.r > 0.9f && c.g < 0.5f && c.b > 0.7f) return col.lighter(0.35f);  // its shine
+      return c;
+    });
+    float deg = std::atan2(ty - gy, tx - gx) * 180 / kPi + 90;
+    placeSvg(a.c, svg, std::hypot(ex - tx, ey - ty) * 1.05f, deg, 0.5f, 0.2f, tx, ty);
+    return;
+  }
+  auto [mx, my] = along(0.42f);
+  auto [fx, fy] = along(0.3f);
+  if (name == "liner") {  // a pencil: coloured body, bare wood cone, a coloured point
+    const float r = 7;
+    a.c.fill(capsule(mx, my, ex, ey, r), a.col);
+    a.c.fill(polygon({{tx, ty}, {mx - uy * r, my + ux * r}, {mx + uy * r, my - ux * r}}), Colour::hex("f3c07b"));
+    a.c.fill(circle(tx + ux * 2, ty + uy * 2, 4.5f), a.col);
+    return;
+  }
+  Colour handle = name == "mascara" ? a.col : Colour::hex("ffb2d9");
+  a.c.fill(capsule(fx, fy, ex, ey, name == "mascara" ? 8.0f : 6.0f), handle);
+  a.c.fill(capsule(fx, fy, fx + ux * 14, fy + uy * 14, 6.5f), kSteel);
+  if (name == "mascara") {  // a thin stem and a dark spiral brush
+    a.c.fill(capsule(tx, ty, fx, fy, 1.8f), kSteelDark);
+    for (int i = 0; i < 6; ++i) {
+      float t = i / 6.0f * 0.22f;
+      a.c.fill(capsule(tx + (fx - tx) * t - uy * 7, ty + (fy - ty) * t + ux * 7, tx + (fx - tx) * t + uy * 7,
+                       ty + (fy - ty) * t - ux * 7, 2.5f),
+               kInk);
+    }
+    a.c.fill(circle(tx, ty, 4), kInk);
+    return;
+  }
+  // A soft brush: a tuft of the colour at the tip (a round one for blush).
+  float r = name == "blush" ? 14.0f : 8.0f;
+  a.c.fill(capsule(tx + ux * r * 0.6f, ty + uy * r * 0.6f, fx, fy, r), a.col);
+  a.c.fill(circle(tx + ux * r * 0.6f - uy * r * 0.3f, ty + uy * r * 0.6f + ux * r * 0.3f, r * 0.35f), a.col.lighter(0.4f));
+}
+
+void pMakeup(Art& a) {
+  for (const MakeupTip& t : kMakeupTips)
+    if (a.param == t.name) return makeupTool(a, t);
+  std::fprintf(stderr, "assetgen: %s: no make-up tool \"%s\"\n", a.e.name.c_str(), a.param.c_str());
+  std::abort();
+}
+
 struct ToolPainter {
   const char* name;
   void (*paint)(Art&);
@@ -675,6 +744,7 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"heap", heap},
                            {"tile", pTile},
                            {"coat", pCoat},
+                           {"makeup", pMakeup},
                            {"think", pThink},
                            {"tool", pTool}}};
 
