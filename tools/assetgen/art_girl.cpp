@@ -399,12 +399,12 @@ void pStrand(Art& a) {
   std::string c = hexCol(a.col), dark = hexCol(a.col.darker(0.2f)), light = hexCol(a.col.lighter(0.25f));
   std::string b = fmt("<g transform=\"scale(%g %g)\">", a.W / 30, a.H / 220);
   if (a.arg == 1) {
-    b += fmt("<path d=\"M4 0 L26 0 C30 40 8 60 20 100 C30 140 8 160 18 214 Q15 220 12 214 C2 160 22 140 12 100 C2 60 22 40 4 0 Z\" fill=\"%s\"/>", c.c_str());
-    b += fmt("<path d=\"M15 6 C20 40 8 60 16 100 C22 140 10 160 15 200\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" opacity=\"0.8\"/>", light.c_str());
+    b += fmt("<path d=\"M2 1 L28 1 C29 40 16 64 24 104 C30 140 16 164 20 210 Q15 218 10 210 C6 164 20 140 12 104 C4 64 4 40 2 1 Z\" fill=\"%s\"/>", c.c_str());
+    b += fmt("<path d=\"M16 8 C18 44 10 66 17 104 C22 140 13 164 15 198\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" opacity=\"0.4\"/>", light.c_str());
   } else {
-    b += fmt("<path d=\"M3 0 L27 0 Q26 120 19 212 Q15 220 11 212 Q4 120 3 0 Z\" fill=\"%s\"/>", c.c_str());
-    b += fmt("<path d=\"M18 4 Q18 110 15 200\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" opacity=\"0.8\"/>", light.c_str());
-    b += fmt("<path d=\"M8 6 Q8 110 12 190\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" opacity=\"0.6\"/>", dark.c_str());
+    b += fmt("<path d=\"M1 1 L29 1 Q29 120 21 210 Q15 218 9 210 Q1 120 1 1 Z\" fill=\"%s\"/>", c.c_str());
+    b += fmt("<path d=\"M18 6 Q18 110 15 198\" fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" opacity=\"0.4\"/>", light.c_str());
+    b += fmt("<path d=\"M8 8 Q8 110 12 190\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" opacity=\"0.3\"/>", dark.c_str());
   }
   drawBody(a, b + "</g>");
 }
