@@ -26,8 +26,8 @@ namespace {
 
 using drivertest::Point;
 
-// An hour of game time: long enough to reach every scene (twenty minutes no longer are, now that
-// the salon has four sub-levels); under the sanitizer it takes about 16 s.
+// An hour of game time: long enough to reach every scene with the default seed (twenty minutes no
+// longer are); under the sanitizer it takes about 16 s.
 constexpr double kSimulatedSeconds = 60 * 60;
 
 // Buttons of the menus the monkey knows by heart (scene class, places).
