@@ -14,7 +14,8 @@
 //   slice:RRGGBB               a round slice of citrus fruit seen from its cut side
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
 //   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
-//                              the picture of the pack's row FILE, the tool the slot hands out)
+//                              the picture of the pack's row FILE, the tool the slot hands out,
+//                              or with %TOOL a tool of kTools)
 //   think:EMOJI                a thought bubble wishing for the object
 //   coat:KIND/@FILE            a layer over the pack's row FILE, cut to its outline: dust, mud,
 //                              soap, water, cream or paint
@@ -566,6 +567,47 @@ void pMakeup(Art& a) {
   std::abort();
 }
 
+// The milkshake mixer: the jug stands in the socket on top; the round button below is the one
+// the child taps. Frame 2 runs: the button lights and the body hums.
+void mixer(Art& a) {
+  bool running = a.arg == 2;
+  Colour body = Colour::hex("ff94bd"), dark = kInk.lighter(0.15f);
+  Shape shell = polygon({{a.W * 0.16f, a.H * 0.2f}, {a.W * 0.84f, a.H * 0.2f}, {a.W * 0.95f, a.H * 0.97f}, {a.W * 0.05f, a.H * 0.97f}});
+  a.c.fill(shell, body);
+  a.c.fill(intersect(shell, box(a.W / 2, a.H * 0.9f, a.W, a.H * 0.08f)), body.darker(0.15f));
+  a.c.fill(intersect(shell, box(a.W * 0.25f, a.H * 0.5f, a.W * 0.05f, a.H * 0.3f, 4)), Colour{1, 1, 1, 0.35f});
+  a.c.fill(box(a.W * 0.59f, a.H * 0.16f, a.W * 0.32f, a.H * 0.05f, 6), dark);
+  Colour button = running ? Colour::hex("5cc96b") : Colour::hex("f2545b");
+  a.c.fill(circle(a.W * 0.5f, a.H * 0.73f, a.W * 0.16f), kWhite);
+  a.c.fill(circle(a.W * 0.5f, a.H * 0.73f, a.W * 0.12f), button);
+  a.c.fill(circle(a.W * 0.46f, a.H * 0.69f, a.W * 0.04f), Colour{1, 1, 1, 0.6f});
+  if (running)
+    for (float side : {-1.0f, 1.0f})
+      for (int i = 0; i < 3; ++i)
+        a.c.fill(capsule(a.W * (0.5f + side * 0.3f), a.H * (0.35f + 0.1f * i), a.W * (0.5f + side * 0.4f), a.H * (0.33f + 0.1f * i), 2.5f),
+                 kWhite);
+}
+// Hair tools for the styling buttons.
+void hairDryer(Art& a) {
+  Colour c = Colour::hex("b89cf2");
+  a.c.fill(capsule(a.W * 0.55f, a.H * 0.5f, a.W * 0.5f, a.H * 0.9f, a.W * 0.08f), c.darker(0.2f));
+  a.c.fill(ellipse(a.W * 0.45f, a.H * 0.36f, a.W * 0.3f, a.H * 0.2f), c);
+  a.c.fill(box(a.W * 0.8f, a.H * 0.36f, a.W * 0.1f, a.H * 0.12f, 4), c.darker(0.1f));
+  a.c.fill(ellipse(a.W * 0.88f, a.H * 0.36f, a.W * 0.04f, a.H * 0.12f), kInk);
+  a.c.fill(circle(a.W * 0.38f, a.H * 0.33f, a.W * 0.09f), Colour{1, 1, 1, 0.5f});
+}
+void hairIron(Art& a, bool curler) {
+  Colour c = Colour::hex("ff6dc6");
+  a.c.fill(capsule(a.W * 0.2f, a.H * 0.85f, a.W * 0.42f, a.H * 0.52f, a.W * 0.07f), kInk.lighter(0.2f));
+  if (curler) {
+    a.c.fill(capsule(a.W * 0.42f, a.H * 0.52f, a.W * 0.82f, a.H * 0.14f, a.W * 0.1f), kSteel);
+    a.c.fill(capsule(a.W * 0.4f, a.H * 0.47f, a.W * 0.72f, a.H * 0.16f, a.W * 0.04f), c);
+  } else {
+    for (float off : {-0.05f, 0.05f}) a.c.fill(capsule(a.W * (0.42f + off), a.H * (0.52f + off), a.W * (0.84f + off), a.H * (0.12f + off), a.W * 0.05f), c);
+    a.c.fill(capsule(a.W * 0.47f, a.H * 0.47f, a.W * 0.79f, a.H * 0.17f, a.W * 0.02f), kSteel);
+  }
+}
+
 struct ToolPainter {
   const char* name;
   void (*paint)(Art&);
@@ -603,6 +645,10 @@ constexpr ToolPainter kTools[] = {
     {"milk", [](Art& a) { milkCarton(a, false); }},
     {"milk-rest", [](Art& a) { milkCarton(a, true); }},
     {"spray", spray},
+    {"mixer", mixer},
+    {"hair-dryer", hairDryer},
+    {"flat-iron", [](Art& a) { hairIron(a, false); }},
+    {"curling-iron", [](Art& a) { hairIron(a, true); }},
     {"paint-brush", paintBrush},
     {"coconut-drink", [](Art& a) { coconutDrink(a, false); }},
     {"coconut-drink-held", [](Art& a) { coconutDrink(a, true); }},
@@ -634,8 +680,15 @@ Canvas rowPicture(const std::string& file) {
 }
 
 Canvas objectPicture(const std::string& what, int w, int h) {
-  if (!what.empty() && what[0] == '@') {
-    Canvas c = rowPicture(what.substr(1));
+  if (!what.empty() && (what[0] == '@' || what[0] == '%')) {
+    Canvas c(w, h);
+    if (what[0] == '@') {
+      c = rowPicture(what.substr(1));
+    } else {
+      Entry tool{what, "image", w, h, "tool:" + what.substr(1), "-", "-", 0};
+      Art t{tool, c, float(w), float(h), Colour::hex("ff6dc6"), 0, what.substr(1)};
+      pTool(t);
+    }
     // Tools sit where their scene works with them; a button shows the whole tool, centred.
     Canvas::Bounds b = c.opaqueBounds();
     Canvas fitted(w, h);
