@@ -24,22 +24,22 @@ std::string solid(const char* d, const std::string& colour = kWhite) {
 
 std::string speaker() { return solid("M22 40 H36 L54 25 V75 L36 60 H22 Z"); }
 
-// A dancer's pose: head, body and limbs; `pose` 1..6 moves the arms and legs.
+// A dancing girl: head with a ponytail, a flared dress, arms and legs; `pose` 1..6 moves the limbs.
 std::string dancer(int pose) {
   struct Limbs {
     float la, ra, ll, rl;  // arm and leg angles in degrees from straight down
   };
-  const Limbs kPoses[6] = {{150, -150, 10, -10}, {60, -150, 20, -5}, {150, -60, 5, -30},
-                           {90, -90, 30, -30}, {170, -100, 0, -45}, {120, -120, 25, -25}};
+  const Limbs kPoses[6] = {{160, -160, 8, -8}, {60, -150, 20, -4}, {150, -60, 4, -28},
+                           {95, -95, 26, -26}, {170, -100, 0, -50}, {125, -125, 22, -22}};
   const Limbs& p = kPoses[(pose + 5) % 6];
   auto limb = [](float x, float y, float deg, float len) {
     float r = deg * kPi / 180;
     return fmt("M%g %g L%g %g", x, y, x + std::sin(r) * len, y + std::cos(r) * len);
   };
-  std::string s = fmt("<circle cx=\"50\" cy=\"22\" r=\"10\" fill=\"%s\"/>", kWhite);
-  s += stroke("M50 36 L50 60", 11);
-  s += stroke(limb(50, 40, p.la, 24).c_str(), 7) + stroke(limb(50, 40, p.ra, 24).c_str(), 7);
-  s += stroke(limb(50, 60, p.ll, 26).c_str(), 8) + stroke(limb(50, 60, p.rl, 26).c_str(), 8);
+  std::string s = stroke(limb(45, 66, p.ll, 22).c_str(), 7) + stroke(limb(55, 66, p.rl, 22).c_str(), 7);
+  s += solid("M44 38 H56 L68 68 H32 Z");
+  s += stroke(limb(57, 42, p.la, 30).c_str(), 7) + stroke(limb(43, 42, p.ra, 30).c_str(), 7);
+  s += fmt("<circle cx=\"50\" cy=\"25\" r=\"11\" fill=\"%s\"/><path d=\"M59 19 Q72 22 70 36 Q64 28 58 28 Z\" fill=\"%s\"/>", kWhite, kWhite);
   return s;
 }
 
