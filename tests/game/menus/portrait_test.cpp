@@ -111,6 +111,7 @@ class PortraitWindow : public MenuTest {
     for (eng::Node* n : nodes) {
       const eng::Rect box = DrawnBox(*n);
       if (box.size.width <= 0 || box.size.height <= 0) continue;  // shrunk to nothing: not shown
+      if (ShownPart(box, landscapeScreen) <= 0) continue;  // waiting beside the screen to slide in
       const bool button = n->className() != "SkeletonNode";
       const float needed = std::max(button ? 0.8f : 0.0f, ShownPart(box, landscapeScreen) - 0.01f);
       if (ShownPart(box, window) < needed) cut.push_back(n->imageFile());

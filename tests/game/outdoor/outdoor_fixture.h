@@ -118,6 +118,28 @@ class OutdoorFixture : public ::testing::Test {
     ADD_FAILURE() << "the button never came into its list's view";
   }
 
+  // Down on `from`, the probe (finger + offset) carried onto `onto` in 20 frames, then small rubbing
+  // moves there until `enough()` holds or `moves` have been made; lifted unless `lift` is false.
+  // Returns the number of rubbing moves made.
+  template <class Enough>
+  int rubOnto(Vec2 from, Vec2 onto, Vec2 probeOffset, Enough enough, int moves = 200, bool lift = true) {
+    rt.touchDown(from);
+    const Vec2 to = onto - probeOffset;
+    for (int f = 1; f <= 20; ++f) {
+      rt.step();
+      rt.touchMove(from + (to - from) * (f / 20.0f));
+    }
+    int made = 0;
+    while (made < moves && !enough()) {
+      rt.step();
+      rt.touchMove(to + Vec2{made % 2 ? 6.0f : -6.0f, 0});
+      ++made;
+    }
+    rt.step();
+    if (lift) rt.touchUp(to);
+    return made;
+  }
+
   static void expectPoint(Vec2 got, Vec2 want, const char* what) {
     EXPECT_NEAR(got.x, want.x, 0.5) << what;
     EXPECT_NEAR(got.y, want.y, 0.5) << what;
