@@ -608,6 +608,14 @@ void hairIron(Art& a, bool curler) {
   }
 }
 
+// A shadow the size of the thing it lies under (the scene puts it at the thing's middle): a soft
+// ellipse along the bottom edge.
+void shadowUnder(Art& a) {
+  for (int i = 0; i < 4; ++i)
+    a.c.fill(ellipse(a.W / 2, a.H * 0.95f - 2, a.W * (0.46f - 0.03f * i), std::max(3.0f, a.H * (0.05f - 0.008f * i))),
+             Colour{0.2f, 0.15f, 0.3f, 0.1f});
+}
+
 struct ToolPainter {
   const char* name;
   void (*paint)(Art&);
@@ -646,6 +654,7 @@ constexpr ToolPainter kTools[] = {
     {"milk-rest", [](Art& a) { milkCarton(a, true); }},
     {"spray", spray},
     {"mixer", mixer},
+    {"shadow-under", shadowUnder},
     {"hair-dryer", hairDryer},
     {"flat-iron", [](Art& a) { hairIron(a, false); }},
     {"curling-iron", [](Art& a) { hairIron(a, true); }},
