@@ -405,7 +405,8 @@ void pBedroom(Art& a) {
   drawEmojiFitted(a.c, "potted-plant", 60, 470, 110, 130);
 }
 
-// "ui-tray": a tool panel or item slot: a rounded tray with a white rim.
+// "ui-tray": a tool panel or item slot: a rounded tray with a white rim; "ui-tray:cross" wears the
+// doctor's red cross at the top.
 void pTray(Art& a) {
   float r = std::min(a.W, a.H) * 0.14f;
   std::string main = hexOf(a.col.lighter(0.35f)), dark = hexOf(a.col.darker(0.2f));
@@ -413,6 +414,11 @@ void pTray(Art& a) {
   b += fmt("<rect x=\"3\" y=\"3\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W - 6, a.H - 10, r, kWhite);
   b += fmt("<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>", a.W * 0.05f + 3, a.W * 0.05f + 3, a.W * 0.9f - 6,
            a.H - a.W * 0.1f - 10, r * 0.7f, main.c_str());
+  if (a.param == "cross") {
+    float cx = a.W / 2, cy = a.W * 0.05f + 13, k = 4;
+    b += circ(cx, cy, 12, kWhite) + circ(cx, cy, 10, kRed);
+    b += rect(cx - k * 1.6f, cy - k / 2, k * 3.2f, k, kWhite, 1) + rect(cx - k / 2, cy - k * 1.6f, k, k * 3.2f, kWhite, 1);
+  }
   drawDesign(a.c, a.W, a.H, b);
 }
 
