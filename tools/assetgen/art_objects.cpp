@@ -417,12 +417,14 @@ void drink(Art& a) {
   for (int i = 0; i < 5; ++i)
     a.c.fill(circle(a.W * (0.25f + 0.12f * i), a.H * (0.3f + 0.11f * ((i * 3) % 5)), a.W * 0.03f), a.col.lighter(0.2f));
 }
+// The rim runs low across the bowl so that what the scene puts in its middle shows above the front.
+constexpr float kBowlRim = 0.56f;
 Shape bowlShape(const Art& a) {
-  return intersect(ellipse(a.W / 2, a.H * 0.42f, a.W * 0.48f, a.H * 0.56f), box(a.W / 2, a.H * 0.7f, a.W, a.H * 0.28f));
+  return intersect(ellipse(a.W / 2, a.H * kBowlRim, a.W * 0.48f, a.H * 0.44f), box(a.W / 2, a.H * (kBowlRim + 1) / 2, a.W, a.H * (1 - kBowlRim) / 2));
 }
 void bowlBack(Art& a) {
-  a.c.fill(ellipse(a.W / 2, a.H * 0.42f, a.W * 0.48f, a.H * 0.16f), a.col.darker(0.15f));
-  a.c.fill(ellipse(a.W / 2, a.H * 0.45f, a.W * 0.42f, a.H * 0.12f), a.col.darker(0.3f));
+  a.c.fill(ellipse(a.W / 2, a.H * kBowlRim, a.W * 0.48f, a.H * 0.2f), a.col.darker(0.15f));
+  a.c.fill(ellipse(a.W / 2, a.H * (kBowlRim + 0.03f), a.W * 0.42f, a.H * 0.15f), a.col.darker(0.3f));
   a.c.fill(bowlShape(a), a.col);
 }
 void bowlFront(Art& a) {
@@ -430,7 +432,7 @@ void bowlFront(Art& a) {
   Shape wall = bowlShape(a);
   a.c.fill(wall, a.col);
   a.c.fill(intersect(wall, ellipse(a.W * 0.32f, a.H * 0.62f, a.W * 0.12f, a.H * 0.08f)), Colour{1, 1, 1, 0.35f});
-  a.c.fill(box(a.W / 2, a.H * 0.43f, a.W * 0.46f, a.H * 0.02f, 2), a.col.lighter(0.25f));
+  a.c.fill(box(a.W / 2, a.H * (kBowlRim + 0.01f), a.W * 0.46f, a.H * 0.02f, 2), a.col.lighter(0.25f));
 }
 // A heap of pieces of a fruit: small copies, turned, in a mound.
 void heap(Art& a) {
@@ -587,6 +589,29 @@ void mixer(Art& a) {
         a.c.fill(capsule(a.W * (0.5f + side * 0.3f), a.H * (0.35f + 0.1f * i), a.W * (0.5f + side * 0.4f), a.H * (0.33f + 0.1f * i), 2.5f),
                  kWhite);
 }
+// The hand blender, held by its handle (anchor high up); its blade guard at the bottom is what
+// the probe takes into the bowl. Frame 2 spins. The button in the handle's middle is a layer.
+void handBlender(Art& a) {
+  Colour shell = Colour::hex("b89cf2");
+  a.c.fill(box(a.W / 2, a.H * 0.3f, a.W * 0.34f, a.H * 0.27f, a.W * 0.3f), shell);
+  a.c.fill(box(a.W * 0.38f, a.H * 0.3f, a.W * 0.06f, a.H * 0.2f, 4), Colour{1, 1, 1, 0.35f});
+  a.c.fill(box(a.W / 2, a.H * 0.6f, a.W * 0.26f, a.H * 0.035f, 5), kInk.lighter(0.2f));
+  a.c.fill(box(a.W / 2, a.H * 0.74f, a.W * 0.08f, a.H * 0.12f), kSteel);
+  Shape bell = intersect(ellipse(a.W / 2, a.H * 0.98f, a.W * 0.36f, a.H * 0.16f), box(a.W / 2, a.H * 0.9f, a.W, a.H * 0.08f));
+  a.c.fill(bell, kSteelDark);
+  a.c.fill(box(a.W / 2, a.H * 0.97f, a.W * 0.3f, a.H * 0.012f), kInk);
+  if (a.arg == 2)
+    for (float side : {-1.0f, 1.0f})
+      a.c.fill(capsule(a.W * (0.5f + side * 0.38f), a.H * 0.86f, a.W * (0.5f + side * 0.46f), a.H * 0.92f, 2.5f), kSteelDark);
+}
+void powerButton(Art& a, bool on) {
+  Colour c = on ? Colour::hex("5cc96b") : kSteelDark;
+  if (on) a.c.fill(circle(a.W / 2, a.H / 2, a.W * 0.46f), c.withAlpha(0.35f));
+  a.c.fill(circle(a.W / 2, a.H / 2, a.W * 0.32f), kWhite);
+  a.c.fill(circle(a.W / 2, a.H / 2, a.W * 0.24f), c);
+  a.c.fill(capsule(a.W / 2, a.H * 0.38f, a.W / 2, a.H * 0.52f, a.W * 0.04f), kWhite);
+}
+
 // Hair tools for the styling buttons.
 void hairDryer(Art& a) {
   Colour c = Colour::hex("b89cf2");
@@ -654,6 +679,9 @@ constexpr ToolPainter kTools[] = {
     {"milk-rest", [](Art& a) { milkCarton(a, true); }},
     {"spray", spray},
     {"mixer", mixer},
+    {"hand-blender", handBlender},
+    {"power-on", [](Art& a) { powerButton(a, true); }},
+    {"power-off", [](Art& a) { powerButton(a, false); }},
     {"shadow-under", shadowUnder},
     {"hair-dryer", hairDryer},
     {"flat-iron", [](Art& a) { hairIron(a, false); }},
