@@ -294,6 +294,29 @@ TEST(AssetGenerator, StopsNamingAMissingEmojiSet) {
   fs::remove(log);
 }
 
+TEST(AssetGenerator, WritesLabelsOnlyWhenAskedTo) {
+  // The pack's pictures carry no text; --labels, for telling pictures apart while drawing them,
+  // writes each row's label on its picture.
+  std::string tag = std::to_string(::getpid());
+  fs::path plain = fs::temp_directory_path() / ("assetgen_plain_" + tag), labelled = fs::temp_directory_path() / ("assetgen_labelled_" + tag);
+  std::string base = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + kTool + "/manifest.tsv --skeletons " + kTool +
+                     "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --only TQD_200621_V51UseTool --out ";
+  ASSERT_EQ(std::system((base + plain.string() + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((base + labelled.string() + " --labels > /dev/null").c_str()), 0);
+  int differ = 0, files = 0;
+  for (auto& f : fs::directory_iterator(plain)) {
+    if (f.path().extension() != ".png") continue;
+    std::string name = f.path().filename().string();
+    EXPECT_EQ(slurp(f.path().string()), slurp(kPack + "/" + name)) << name << " differs from the pack's";
+    differ += slurp(f.path().string()) != slurp((labelled / name).string());
+    ++files;
+  }
+  EXPECT_GT(files, 10);
+  EXPECT_GT(differ, files / 2) << "--labels wrote no labels";
+  fs::remove_all(plain);
+  fs::remove_all(labelled);
+}
+
 TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
   // Folders of this process only: other checkouts may run the same test at the same time.
   std::string tag = std::to_string(::getpid());
