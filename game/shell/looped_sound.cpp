@@ -4,10 +4,19 @@
 #include "game/shell/globals.h"
 
 bool LoopedSound::start(const char* file) {
-  if (playing_ || !file) return false;
+  if ((playing_ && looped_) || !file) return false;
+  stop();
   id_ = PlayEffectLooped(file);
-  playing_ = true;
+  playing_ = looped_ = true;
   return true;
+}
+
+void LoopedSound::playOnce(const char* file) {
+  if (!file) return;
+  stop();
+  id_ = PlayEffect(file);
+  playing_ = true;
+  looped_ = false;
 }
 
 void LoopedSound::stop() {

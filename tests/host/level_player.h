@@ -95,7 +95,7 @@ struct BuiltLevel {
 // selection screens. The salon's colour lists and done buttons have no hint: the player taps the
 // first colour, then done.
 inline const BuiltLevel kBuilt[] = {
-    {"cooking: fruit milkshake, pani puri, hot dog", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 2},
+    {"cooking: fruit milkshake, pani puri, hot dog, fruit plate", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 3},
     {"outdoor: sand boxes", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}},
     {"doctor: lobster treatment", {262, 150}, {387, 485}, "MedicalView", 4, 2, true, {}},
     {"salon: hand spa", {512, 485}, {387, 485}, "SaloonView", 5, 2, true, {"TQD_200621_V51PnlTool7.png", "UI_Done.png"}},

@@ -65,10 +65,12 @@ void Dish::Ats(double delay) { scene_.ScheduleAllTouchSet(delay); }
 void Dish::Burst(Vec2 at) { scene_.Burst(at); }
 void Dish::BurstAt(Ref r) { scene_.Burst(Pos(r)); }
 
-void Dish::Enter(Ref r, Vec2 at, int type, float duration, float delay) {
-  Gen.ObjEntryEffect(N(r), at, type, duration, delay, true);
+void Dish::Enter(Ref r, Vec2 at, int type, float duration, float delay, bool flag) {
+  Gen.ObjEntryEffect(N(r), at, type, duration, delay, flag);
 }
-void Dish::Leave(Ref r, int type, float duration, float delay) { Gen.ObjExitEffect(N(r), type, duration, delay, true); }
+void Dish::Leave(Ref r, int type, float duration, float delay, bool flag) {
+  Gen.ObjExitEffect(N(r), type, duration, delay, flag);
+}
 
 void Dish::GirlEats() {
   scene_.StopIdleLoop();

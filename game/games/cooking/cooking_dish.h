@@ -140,8 +140,8 @@ class Dish {
   void Burst(eng::Vec2 at);
   void BurstAt(Ref r);
   // The standard entry and exit movements (types 1 left, 2 right, 3 top, 4 bottom).
-  void Enter(Ref r, eng::Vec2 at, int type, float duration, float delay);
-  void Leave(Ref r, int type, float duration, float delay);
+  void Enter(Ref r, eng::Vec2 at, int type, float duration, float delay, bool flag = true);
+  void Leave(Ref r, int type, float duration, float delay, bool flag = true);
   // The girl eats: the idle loop stops, "Eating_2" once, then "Eating_3" looped (until a laugh).
   void GirlEats();
 

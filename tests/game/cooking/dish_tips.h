@@ -14,4 +14,8 @@ inline const std::vector<eng::Vec2> kPaniPuriTips = {{0, -175}, {}, {}, {}, {}, 
 // The knife cuts 25 to the right of the finger and 75 above it (step 0).
 inline const std::vector<eng::Vec2> kHotDogTips = {{25, 75}};
 
+// The fruit plate's knife cuts 25 to the right of the finger and 75 above it (steps 0-2, 4-6).
+inline const std::vector<eng::Vec2> kFruitPlateTips = {{25, 75}, {25, 75}, {25, 75}, {},
+                                                       {25, 75}, {25, 75}, {25, 75}};
+
 }  // namespace cookingtest

@@ -41,4 +41,28 @@ TEST_F(LoopedSoundTest, NoFileStartsNothingAndSoundOffLoopsSilently) {
   EXPECT_FALSE(audio_->isPlaying(sound.id()));
 }
 
+// A sound played once is kept so that leaving can cut it short; it does not block a loop.
+TEST_F(LoopedSoundTest, SoundPlayedOnceIsKeptToBeStoppedAndGivesWayToALoop) {
+  LoopedSound sound;
+  sound.playOnce("common_EatSnd4.mp3");
+  const int meal = sound.id();
+  EXPECT_EQ(timesPlayed("common_EatSnd4.mp3"), 1u);
+  EXPECT_TRUE(audio_->isPlaying(meal));
+  sound.stop();
+  EXPECT_FALSE(audio_->isPlaying(meal));
+
+  sound.playOnce("common_EatSnd4.mp3");
+  runtime_.advance(10.0);  // longer than the file: it has ended by itself
+  EXPECT_FALSE(audio_->isPlaying(sound.id()));
+  EXPECT_TRUE(sound.start("TQD_200621_BrushSnd.mp3"));
+  EXPECT_TRUE(audio_->isPlaying(sound.id()));
+
+  const int loop = sound.id();
+  sound.playOnce("common_EatSnd5.mp3");  // in place of the loop
+  EXPECT_FALSE(audio_->isPlaying(loop));
+  EXPECT_TRUE(audio_->isPlaying(sound.id()));
+  sound.playOnce(nullptr);  // nothing to play: the sound goes on
+  EXPECT_TRUE(audio_->isPlaying(sound.id()));
+}
+
 }  // namespace
