@@ -445,8 +445,7 @@ void FruitPlateDish::Eaten() {
   Ats(1);
 }
 
-std::unique_ptr<Dish> Make(FoodDish& scene) { return std::make_unique<FruitPlateDish>(scene); }
-[[maybe_unused]] const bool kRegistered = Dishes::add(4, &Make);
+[[maybe_unused]] const bool kRegistered = RegisterDish<FruitPlateDish>(4);
 
 }  // namespace
 }  // namespace fruitplate
