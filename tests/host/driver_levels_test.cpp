@@ -1,7 +1,7 @@
 // The tour through the built sub-levels: from the activity selection into sub-level 1 of each
 // activity that has one built (cooking, outdoor, doctor, salon), played by following the hints the trace reports, then the next
 // button, the loading screen and sub-level 2 of the same activity (cooking: dishes 2 and 3 played on the same way into dish
-// 4); no asset missing on the way.
+// 4; doctor: treatments 2 and 3, the last one's next button leading to the dance); no asset missing on the way.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -64,11 +64,13 @@ TEST(DriverLevels, EachBuiltSubLevelLeadsToTheNextThroughTheLoadingScreen) {
       EXPECT_EQ(done == LevelPlayer::Done::NextButton, b.byNextButton);
       for (int more = 0; more < b.alsoPlayed; ++more) {
         const int subLevel = RSCENENO;
+        const bool last = more == b.alsoPlayed - 1;
+        const std::string next = last && b.thenScene ? b.thenScene : b.scene;
         ASSERT_EQ(player.play(300, b.whenStuck), LevelPlayer::Done::NextButton) << player.failure();
         ASSERT_TRUE(player.tap(*HintPlayer::nextButton()) && player.line("until scene LoadingScreen timeout 5") &&
-                    player.line(std::string("until scene ") + b.scene + " timeout 20"))
+                    player.line("until scene " + next + " timeout 20"))
             << player.failure();
-        EXPECT_EQ(RSCENENO, subLevel + 1);
+        EXPECT_EQ(RSCENENO, next == b.scene ? subLevel + 1 : 1);
       }
       ASSERT_TRUE(player.wait(2) && player.line("key back") && player.line("until scene Ad_Popup timeout 2") &&
                   player.wait(1) && player.tap({970, 584}) && player.line("until scene LevelScreen timeout 3"))

@@ -25,7 +25,8 @@ struct Point {
 // doctor, outdoor and salon scenes), and no offset at all.
 inline constexpr Point kProbeOffsets[] = {{0, 0},     {-100, 100}, {-25, 95},    {-25, 75}, {0, -110},   {0, 110},
                                           {-105, 135}, {-170, 50},  {-135, -160}, {0, 125},  {-125, 0},   {-150, 0},
-                                          {-200, 0},   {0, -175},   {-115, -110}, {-70, -35}, {25, 75}};
+                                          {-200, 0},   {0, -175},   {-115, -110}, {-70, -35}, {25, 75},
+                                          {190, 100}};
 
 struct SeenHint {
   std::string kind;

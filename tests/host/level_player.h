@@ -89,6 +89,8 @@ struct BuiltLevel {
   // Built sub-levels after the second, each played by its hints through its next button too.
   int alsoPlayed = 0;
   int subLevel = 1;  // the sub-level the selection enters
+  // The scene the last of them leads to when it is another activity's (null: this one's).
+  const char* thenScene = nullptr;
 };
 
 // Activities whose sub-level 1 is built (and the salon's foot spa), by their buttons on the
@@ -97,7 +99,8 @@ struct BuiltLevel {
 inline const BuiltLevel kBuilt[] = {
     {"cooking: fruit milkshake, pani puri, hot dog, fruit plate", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 3},
     {"outdoor: sand boxes", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}},
-    {"doctor: lobster treatment", {262, 150}, {387, 485}, "MedicalView", 4, 2, true, {}},
+    {"doctor: lobsters, eye care, germs and ear maze", {262, 150}, {387, 485}, "MedicalView", 4, 2, true, {}, 2, 1,
+     "DanceView"},
     {"salon: hand spa", {512, 485}, {387, 485}, "SaloonView", 5, 2, true, {"TQD_200621_V51PnlTool7.png", "UI_Done.png"}},
     {"salon: foot spa", {512, 485}, {387, 150}, "SaloonView", 5, 4, true, {"TQD_200621_V53PnlTool7.png", "UI_Done.png"},
      0, 3},

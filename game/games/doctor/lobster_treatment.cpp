@@ -44,8 +44,7 @@ void openPopup(MedicalView& v) {
   v.dimmer->runAction(act::fadeIn(1.0));
   v.scheduleAllTouchSet(1.0);
   v.popup->setTag(2);
-  v.popup->runAction(act::seq(act::delay(0.5), act::call([] { PlayEffect("ZoomIn2.mp3"); }),
-                              act::backOut(act::scaleTo(0.5, 1.0f))));
+  v.popup->runAction(MedicalView::popupOpening());
 }
 
 void squeeze(Sprite* tube) { tube->runAction(act::seq(act::scaleTo(0.1, 0.95f), act::scaleTo(0.1, 1.0f))); }
@@ -84,7 +83,7 @@ void pullLobster(MedicalView& v) {
   Gen.PlayCompPar(&v, {470, 300}, true);
   v.dimmer->runAction(act::fadeOut(1.0));
   v.popup->runAction(act::seq(
-      act::delay(0.5), act::call([] { PlayEffect("ZoomOut1.mp3"); }), act::backIn(act::scaleTo(0.5, 0.0f)),
+      act::delay(0.5), MedicalView::popupClosing(),
       act::call([view] {
         view->setGirlSlotAlpha(FormatName("Lobster_%i", view->n), 0);
         Node* walker = view->getChildByName("walking lobster");
@@ -124,20 +123,6 @@ void onCreamHit(MedicalView& v, const DragStep&) {
                            act::moveTo(0.5, v.P[2] + kCreamOffset), act::call([view] { view->AllTouchSet(); })));
 }
 
-void fadeCream(MedicalView& v) {
-  MedicalView* view = &v;
-  auto lower = act::call([view] {
-    for (int i = 1; i <= 3; ++i) {
-      if (SkeletonSlot* s = view->girl->findSlot(FormatName("Cream_%i", i))) {
-        Color4F c = s->color();
-        c.a = c.a > 0.05f ? c.a - 0.05f : 0.0f;
-        s->setColor(c);
-      }
-    }
-  });
-  v.girl->runAction(act::repeat(act::seq(act::delay(0.05), std::move(lower)), 20));
-}
-
 void tapCream(MedicalView& v, Vec2) {
   v.touchLock = true;
   PlayEffect("TQD_200621_BandageSnd.mp3");
@@ -152,7 +137,7 @@ void tapCream(MedicalView& v, Vec2) {
                                                           view->returnTool(2, true, [view] {
                                                             view->done[4] = 1;
                                                             view->AllTouchSet();
-                                                            fadeCream(*view);
+                                                            view->fadeGirlSlots("Cream_%i", 3);
                                                           });
                                                         })));
                              } else {
@@ -223,10 +208,7 @@ class LobsterTreatment : public SubLevel {
     right->setAnchorPoint({0.4f, 0.9f});
     right->runAction(rocking(-10));
 
-    const Size vis = Director::get().visibleSize();
-    const Vec2 origin = Director::get().visibleOrigin();
-    v.dimmer = Gen.GetSprite(&v, 1.0f, "BlackBg.png", {origin.x + vis.width / 2, origin.y + vis.height / 2}, 7);
-    v.dimmer->setOpacity(0);
+    v.addDimmer(7);
     v.popup = Gen.GetSprite(&v, 0.0f, "TQD_200621_V41PopLob1.png", {512, 325}, 7);
     Sprite* popEye = Gen.GetSprite(v.popup, 1.0f, "TQD_200621_V41PopLobEye.png", {684, 347});
     popEye->setVisible(false);

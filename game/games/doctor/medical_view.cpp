@@ -4,6 +4,7 @@
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 #include "game/shell/scene_kit.h"
@@ -45,6 +46,7 @@ bool MedicalView::init() {
   buildBackdrop();
   buildGirl();
   buildButtons();
+  buildProgressBar();
 
   if (doctor::SubLevelFactory make = doctor::SubLevels::find(RSCENENO)) {
     subLevel_ = make();
@@ -81,6 +83,14 @@ void MedicalView::buildButtons() {
   nextButton = scenekit::AddNextButton(this);
 }
 
+// The rubbing treatments' bar, parked until one brings it in. It stands over the close-ups'
+// dimmer and under the dragged tools.
+void MedicalView::buildProgressBar() {
+  progressBar = Gen.GetHorizontalProgress(this, 1.0f, "TQD_200621_V33ProgressB.png", "TQD_200621_V33ProgressF.png",
+                                          kParkPosition);
+  progressBar->setLocalZOrder(3);
+}
+
 void MedicalView::CloudAnimation(float) {
   for (int i = 1; i <= 5; ++i)
     if (cloud[i]->positionX() >= kCloudWrapX) cloud[i]->setPositionX(kCloudRestartX);
@@ -111,6 +121,37 @@ void MedicalView::AllTouchSet() {
 
 void MedicalView::setGirlSlotAlpha(const std::string& name, float alpha) {
   if (SkeletonSlot* s = girl->findSlot(name)) s->setAlpha(alpha);
+}
+
+void MedicalView::fadeGirlSlots(const char* format, int count) {
+  MedicalView* view = this;
+  const std::string pattern = format;
+  auto lower = act::call([view, pattern, count] {
+    for (int i = 1; i <= count; ++i) {
+      if (SkeletonSlot* s = view->girl->findSlot(FormatName(pattern.c_str(), i))) {
+        Color4F c = s->color();
+        c.a = c.a > 0.05f ? c.a - 0.05f : 0.0f;
+        s->setColor(c);
+      }
+    }
+  });
+  girl->runAction(act::repeat(act::seq(act::delay(0.05), std::move(lower)), 20));
+}
+
+void MedicalView::addDimmer(int z) {
+  const Size vis = Director::get().visibleSize();
+  const Vec2 origin = Director::get().visibleOrigin();
+  dimmer = Gen.GetSprite(this, 1.0f, "BlackBg.png", {origin.x + vis.width / 2, origin.y + vis.height / 2}, z);
+  dimmer->setOpacity(0);
+}
+
+ActionPtr MedicalView::popupOpening() {
+  return act::seq(act::delay(0.5), act::call([] { PlayEffect("ZoomIn2.mp3"); }),
+                  act::backOut(act::scaleTo(0.5, 1.0f)));
+}
+
+ActionPtr MedicalView::popupClosing() {
+  return act::seq(act::call([] { PlayEffect("ZoomOut1.mp3"); }), act::backIn(act::scaleTo(0.5, 0.0f)));
 }
 
 bool MedicalView::onTouchBegan(Touch* t) {

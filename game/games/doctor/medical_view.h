@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/action.h"
 #include "engine/core/events.h"
 #include "engine/core/node.h"
 #include "engine/render/progress.h"
@@ -87,6 +88,17 @@ class MedicalView : public eng::Layer {
   void scheduleAllTouchSet(double delay);
   void runCompletionSequence();
   void setGirlSlotAlpha(const std::string& slot, float alpha);
+  // The girl's slots `format` with 1..count fade out together: 20 times, every 0.05 s, their
+  // alpha drops by 0.05 (never below 0).
+  void fadeGirlSlots(const char* format, int count);
+  // The dimmer behind the close-ups: "BlackBg.png" over the visible area at z, transparent.
+  void addDimmer(int z);
+  // The close-up opens: after 0.5 s "ZoomIn2.mp3" while it grows to full size in 0.5 s.
+  static eng::ActionPtr popupOpening();
+  // The close-up shuts: "ZoomOut1.mp3" while it shrinks to nothing in 0.5 s.
+  static eng::ActionPtr popupClosing();
+  // The treatment being played (null when RSCENENO names none).
+  doctor::SubLevel* treatment() const { return subLevel_.get(); }
 
   // ---- state (names as the treatments' scripts use them) ----
   seaside::Backdrop backdrop;
@@ -118,6 +130,7 @@ class MedicalView : public eng::Layer {
   void buildBackdrop();
   void buildGirl();
   void buildButtons();
+  void buildProgressBar();
 
   std::unique_ptr<doctor::SubLevel> subLevel_;
   doctor::Machine machine_{*this};

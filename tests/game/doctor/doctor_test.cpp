@@ -1,68 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
+#include <cstdio>
 #include <vector>
 
-#include "engine/audio/audio.h"
-#include "engine/core/director.h"
-#include "engine/core/files.h"
-#include "engine/core/headless.h"
-#include "engine/core/random.h"
-#include "engine/platform/headless_audio.h"
-#include "game/games/doctor/medical_view.h"
-#include "game/shell/globals.h"
-#include "game/shell/shell_fixture.h"
-#include "game/toolkit/generator.h"
-#include "game/toolkit/seaside.h"
-#include "game/toolkit/hint_expect.h"
+#include "game/doctor/doctor_fixture.h"
 
 using namespace eng;
 
 namespace {
 
-// A doctor scene on the headless runtime, with the hints it shows recorded.
-class DoctorTest : public testing_shell::ShellTest {
+class DoctorTest : public doctortest::DoctorFixture {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    audio = audio_;
-    seedRandom(7);
-    WinSize = {1024, 768};
-    Director::get().view().setDesignResolutionSize(1024, 768);
-    LEVEL_NO = 4;
-    RSCENENO = 1;
-    Gen.setHintObserver([this](const HintReport& r) {
-      if (r.kind != "clear") hints.push_back(r);
-    });
-    Director::get().runWithScene(MedicalView::createScene());
-    view = dynamic_cast<MedicalView*>(Director::get().runningScene()->children().front().get());
-    ASSERT_NE(view, nullptr);
+    DoctorFixture::SetUp();
+    open(1);
   }
-  void TearDown() override {
-    Gen.setHintObserver(nullptr);
-    ShellTest::TearDown();
-  }
-
-  // Waits for the next hint (at most `timeout` s) and returns it.
-  HintReport nextHint(double timeout = 6) {
-    const size_t before = hints.size();
-    EXPECT_TRUE(rt.runUntil([&] { return hints.size() > before; }, timeout))
-        << "no hint came; done " << int(view->done[1]) << int(view->done[2]) << int(view->done[3])
-        << int(view->done[4]) << int(view->done[5]) << " n " << view->n << " lock " << view->touchLock;
-    return hints.empty() ? HintReport{} : hints.back();
-  }
-  // Drags from `from` to the touch point that puts the probe (at touch + offset) on `target`.
-  void dropProbeOn(Vec2 from, Vec2 target, Vec2 probeOffset) { rt.drag(from, target - probeOffset, 0.5); }
-
-  void expectMoveHint(const HintReport& h, Vec2 from, Vec2 to) { hinttest::ExpectMoveHint(h, from, to); }
-
-  float slotAlpha(const char* name) { return view->girl->findSlot(name)->color().a; }
-
-  HeadlessRuntime& rt = runtime_;
-  HeadlessAudioBackend* audio = nullptr;
-  MedicalView* view = nullptr;
-  std::vector<HintReport> hints;
 };
 
 }  // namespace
