@@ -178,6 +178,8 @@ TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
   for (const char* tool : {"TQD_200621_V21Knife.png", "TQD_200621_V22Blender1.png", "TQD_200621_V22Spoon.png",
                            "TQD_200621_V22SevSpn.png", "TQD_200621_V31Showel.png", "TQD_200621_V31Supadi.png",
                            "TQD_200621_V41UseOb1.png", "TQD_200621_V41UseOb2.png", "TQD_200621_V41UseOb3.png",
+                           "TQD_200621_V42UseOb3An2.png", "TQD_200621_V42UseOb4.png", "TQD_200621_V42UseOb5An2.png",
+                           "TQD_200621_V43UseOb2.png", "TQD_200621_V43UseOb3.png",
                            "TQD_200621_V51UseTool1.png", "TQD_200621_V51UseTool2.png", "TQD_200621_V51UseTool4An1.png",
                            "TQD_200621_V51UseTool5Bottle.png", "TQD_200621_V51UseTool6An1.png", "TQD_200621_V51UseTool7.png",
                            "TQD_200621_V53UseTool4.png", "TQD_200621_V53UseTool5An1.png"})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,55 @@ TEST_F(AssetPack, ObjectImagesAreTransparentAroundTheirShape) {
     const auto& px = t->pixels();
     EXPECT_EQ(px[3], 0) << name << " top-left corner";
     EXPECT_EQ(px[(size_t(t->width()) * t->height() - 1) * 4 + 3], 0) << name << " bottom-right corner";
+  }
+}
+
+TEST_F(AssetPack, EarCloseUpDrawsTheMazeWhereItsWallsAre) {
+  // The ear's close-up stands at (512, 325); the ball rides the corridor from (210, 399) to the
+  // goal at (678, 218) between invisible wall markers. The picture shows the canal open along
+  // that path and its walls drawn where the markers lie.
+  auto t = loadTexture("TQD_200621_V43PopB.png");
+  ASSERT_TRUE(t && t->valid());
+  auto pixel = [&](eng::Vec2 scene) {
+    const int x = int(scene.x - 512 + t->width() / 2.0f), y = int(t->height() / 2.0f - (scene.y - 325));
+    const uint8_t* p = &t->pixels()[(size_t(y) * t->width() + x) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto differs = [](std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
+  };
+  const std::array<int, 3> canal = pixel({300, 399});
+  const eng::Vec2 path[] = {{240, 399}, {400, 399}, {530, 410}, {600, 320}, {665, 235}};
+  for (size_t i = 0; i + 1 < std::size(path); ++i)
+    for (int k = 0; k <= 20; ++k) {
+      const eng::Vec2 at = path[i] + (path[i + 1] - path[i]) * (k / 20.0f);
+      EXPECT_FALSE(differs(pixel(at), canal)) << "the canal is not open at (" << at.x << ", " << at.y << ")";
+    }
+  for (eng::Vec2 wall : {eng::Vec2{164, 413}, {300, 352}, {400, 443}, {246, 341}, {222, 454}, {549, 458}, {602, 399},
+                         {548, 313}, {639, 222}, {708, 173}, {721, 203}})
+    EXPECT_TRUE(differs(pixel(wall), canal)) << "no wall drawn at (" << wall.x << ", " << wall.y << ")";
+}
+
+TEST_F(AssetPack, EyeCloseUpsPutTheEyeWhereItIsTreated) {
+  // The eye's close-ups stand at (750, 325): the tap that zooms in and the eye drop aim at
+  // (640, 315), the pupil of both pictures; the muds at (489, 358), (493, 294) and (771, 262) lie
+  // on the skin round the eye, not on its white.
+  for (const char* name : {"TQD_200621_V42EyePop1.png", "TQD_200621_V42EyePop2.png"}) {
+    auto t = loadTexture(name);
+    ASSERT_TRUE(t && t->valid()) << name;
+    auto pixel = [&](eng::Vec2 scene) {
+      const int x = int(scene.x - 750 + t->width() / 2.0f), y = int(t->height() / 2.0f - (scene.y - 325));
+      const uint8_t* p = &t->pixels()[(size_t(y) * t->width() + x) * 4];
+      return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const std::array<int, 4> pupil = pixel({640, 315});
+    EXPECT_LT(pupil[0] + pupil[1] + pupil[2], 3 * 120) << name << ": no dark pupil at the eye's point";
+    EXPECT_EQ(pupil[3], 255) << name;
+    if (std::string(name) != "TQD_200621_V42EyePop1.png") continue;
+    for (eng::Vec2 mud : {eng::Vec2{489, 358}, {493, 294}, {771, 262}}) {
+      const std::array<int, 4> p = pixel(mud);
+      EXPECT_FALSE(p[0] > 245 && p[1] > 245 && p[2] > 245) << "mud at (" << mud.x << ", " << mud.y << ") on the white";
+    }
   }
 }
 

@@ -38,7 +38,7 @@ TEST_F(BathAndEarTest, PlayedByItsHintsIntoTheDance) {
   rubGerms(h.worldPoints[0], 20, false);
   EXPECT_EQ(view->done[1], 1);
   EXPECT_FLOAT_EQ(bar(), 100);
-  for (int i = 1; i <= 4; ++i) EXPECT_LT(slotAlpha("G" + std::to_string(i)), 0.0f) << "germ " << i;
+  for (const char* germ : {"G1", "G2", "G3", "G4"}) EXPECT_LT(slotAlpha(germ), 0.0f) << germ;
   EXPECT_FALSE(view->loopSound.playing());
   rt.touchUp({533, 100});
 
