@@ -132,12 +132,40 @@ void pPillar(Art& a) {
   drawDesign(a.c, 80, 300, b);
 }
 
+// The stage's marquee (1300 x 850, centred on the screen, so only a band 41..85 from the top and the
+// bottom shows): argument 0 the band, 9 its gold trim (drawn in front), 1 and 2 the bulbs, every
+// other one lit in turn.
+void pMarquee(Art& a) {
+  const float W = 1300, H = 850, band0 = 41, band1 = 88;
+  std::string b;
+  auto bands = [&](const std::string& draw) {
+    return draw + fmt("<g transform=\"translate(0 %g) scale(1 -1)\">%s</g>", H, draw.c_str());
+  };
+  if (a.arg == 0) {
+    b = bands(fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"%s\"/>", W, band1, kLilacDark) +
+              fmt("<rect x=\"0\" y=\"%g\" width=\"%g\" height=\"6\" fill=\"%s\"/>", band1 - 6, W, kPink));
+  } else if (a.arg == 9) {
+    b = bands(fmt("<rect x=\"0\" y=\"%g\" width=\"%g\" height=\"5\" fill=\"%s\"/><rect x=\"0\" y=\"%g\" width=\"%g\" height=\"5\" fill=\"%s\"/>", band0,
+                  W, kYellow, band1 - 11, W, kYellow));
+  } else {
+    std::string row;
+    for (int i = 0; i < 28; ++i) {
+      float x = 130 + i * 40.0f;
+      bool lit = (i + a.arg) % 2 == 0;
+      if (lit) row += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"14\" fill=\"%s\" opacity=\"0.45\"/>", x, (band0 + band1) / 2, kSunGlow);
+      row += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"8\" fill=\"%s\"/>", x, (band0 + band1) / 2, lit ? kSunGlow : kPinkDark);
+    }
+    b = bands(row);
+  }
+  drawDesign(a.c, W, H, b);
+}
+
 }  // namespace
 
 const PainterSet kStagePainters{{
     {"stage-wall", pWall},     {"stage-screen", pScreen},   {"stage-booth", pBooth}, {"stage-booth-front", pBoothFront},
     {"stage-floor", pFloor},   {"stage-riser", pRiser},     {"stage-cabinet", pCabinet}, {"stage-cone", pCone},
-    {"stage-pillar", pPillar},
+    {"stage-pillar", pPillar}, {"stage-marquee", pMarquee},
 }};
 
 }  // namespace assetgen
