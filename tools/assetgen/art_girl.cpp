@@ -182,26 +182,30 @@ void pSalonGirl(Art& a) {
 // a crown with a side-swept fringe that stops above the brows, locks over both shoulders, and the
 // face left open. Every edge is drawn inside the picture.
 void pSalonHair(Art& a) {
-  const std::string hair = hexCol(a.col), dark = hexCol(a.col.darker(0.2f)), light = hexCol(a.col.lighter(0.22f));
+  const std::string hair = hexCol(a.col), dark = hexCol(a.col.darker(0.22f)), light = hexCol(a.col.lighter(0.18f)),
+                    shine = hexCol(a.col.lighter(0.4f));
   float fx = kSalonFaceX - 13, fy = kSalonFaceY - 61;  // the face's centre in this picture
   std::string b = fmt("<mask id=\"face\"><rect width=\"420\" height=\"520\" fill=\"white\"/><ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"black\"/>"
                       "</mask>",
-                      fx, fy + 16, kSalonFaceRx - 4, kSalonFaceRy - 6);
-  std::string crown = fmt("<path d=\"M%g 8 C%g 8 412 70 410 190 C408 290 414 400 404 480 Q394 510 370 500 C360 420 356 330 352 260 "
-                          "L122 260 C116 330 104 420 96 500 Q60 512 28 496 C12 400 20 290 18 190 C16 80 110 8 %g 8 Z\" fill=\"%s\"/>",
-                          fx, fx + 140, fx, hair.c_str());
+                      fx, fy + 12, kSalonFaceRx - 6, kSalonFaceRy - 8);
+  // The crown and two locks falling over the shoulders; the face is cut out of it.
+  std::string crown = fmt("<path d=\"M237 6 C340 6 412 80 410 200 C408 300 414 420 402 484 Q386 506 362 492 C358 420 362 330 374 250 L100 250 "
+                          "C108 330 114 420 112 482 Q80 510 30 496 C14 420 18 300 20 200 C20 80 130 6 237 6 Z\" fill=\"%s\"/>",
+                          hair.c_str());
+  crown += fmt("<path d=\"M44 260 Q50 380 46 470 M80 270 Q86 380 84 480 M392 280 Q396 380 390 470\" fill=\"none\" stroke=\"%s\" stroke-width=\"5\" "
+               "stroke-linecap=\"round\" opacity=\"0.6\"/>",
+               dark.c_str());
   b += fmt("<g mask=\"url(#face)\">%s</g>", crown.c_str());
-  // The fringe: from the parting on the right, sweeping across the forehead to the left temple.
-  b += fmt("<path d=\"M%g 18 C%g 30 %g 60 %g 96 Q%g 60 %g 70 Q%g 110 %g 118 C%g 100 %g 40 %g 18 Z\" fill=\"%s\"/>", fx + 60, fx + 140, fx + 150,
-           fx + 128, fx + 60, fx - 20, fx - 80, fx - 140, fx - 150, fx - 90, fx + 60, hair.c_str());
-  b += fmt("<path d=\"M%g 40 Q%g 60 %g 104\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", fx + 40, fx - 40, fx - 120,
+  // The fringe: three locks from the parting on the right sweeping to the left temple, ending above
+  // the brows.
+  b += fmt("<path d=\"M300 14 C360 30 390 80 384 160 Q366 110 334 80 Q310 96 270 92 Q290 78 296 60 Q260 96 200 98 Q222 86 230 70 "
+           "Q180 100 150 106 Q124 130 108 176 Q92 110 130 60 C170 20 240 6 300 14 Z\" fill=\"%s\"/>",
+           light.c_str());
+  b += fmt("<path d=\"M292 24 Q270 60 232 78 M250 22 Q200 60 150 90\" fill=\"none\" stroke=\"%s\" stroke-width=\"5\" stroke-linecap=\"round\" opacity=\"0.5\"/>",
            dark.c_str());
-  b += fmt("<path d=\"M%g 36 Q%g 26 %g 44\" fill=\"none\" stroke=\"%s\" stroke-width=\"10\" stroke-linecap=\"round\" opacity=\"0.8\"/>", fx - 70, fx - 10,
-           fx + 50, light.c_str());
-  for (float x : {52.0f, 380.0f})
-    b += fmt("<path d=\"M%g 300 Q%g 380 %g 470\" fill=\"none\" stroke=\"%s\" stroke-width=\"6\" stroke-linecap=\"round\"/>", x, x + (x < 200 ? -8 : 8),
-             x + (x < 200 ? 6 : -6), dark.c_str());
-  b += fmt("<circle cx=\"%g\" cy=\"54\" r=\"20\" fill=\"%s\"/><circle cx=\"%g\" cy=\"54\" r=\"8\" fill=\"%s\"/>", fx + 100, kPink, fx + 100, kWhite);
+  b += fmt("<path d=\"M150 44 Q220 18 290 28\" fill=\"none\" stroke=\"%s\" stroke-width=\"10\" stroke-linecap=\"round\" opacity=\"0.7\"/>", shine.c_str());
+  b += fmt("<circle cx=\"336\" cy=\"52\" r=\"20\" fill=\"%s\"/><circle cx=\"336\" cy=\"52\" r=\"8\" fill=\"%s\"/>", kPink, kWhite);
+  (void)fx;
   drawDesign(a.c, 420, 520, b);
 }
 
