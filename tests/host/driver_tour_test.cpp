@@ -24,6 +24,7 @@ TEST_F(DriverTest, TourVisitsEveryActivityWithNoAssetMissing) {
     const char* scene;
     bool subLevels;
   } kActivities[] = {{"FoodDish", true},   {"ActivityView", true}, {"MedicalView", true},
+                     {"MedicalView", true}, {"MedicalView", true},
                      {"SaloonView", true}, {"DressUp", false},     {"DanceView", false}};
   for (const auto& a : kActivities) {
     std::vector<std::string> trip = roundTrip(a.scene, a.subLevels);
