@@ -97,7 +97,7 @@ struct BuiltLevel {
 // selection screens. The salon's colour lists and done buttons have no hint: the player taps the
 // first colour, then done.
 inline const BuiltLevel kBuilt[] = {
-    {"cooking: fruit milkshake, pani puri, hot dog, fruit plate", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 3},
+    {"cooking: fruit milkshake, pani puri, hot dog, fruit plate, feeding by wish", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 4},
     {"outdoor: sand boxes", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}},
     {"doctor: lobsters, eye care, germs and ear maze", {262, 150}, {387, 485}, "MedicalView", 4, 2, true, {}, 2, 1,
      "DanceView"},

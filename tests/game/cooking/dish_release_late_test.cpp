@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/games/cooking/dish_fruit_plate.h"
+#include "game/games/cooking/dish_wish.h"
 #include "game/shell/globals.h"
 #include "tests/game/cooking/cooking_fixture.h"
 #include "tests/game/cooking/dish_tips.h"
@@ -41,11 +42,14 @@ const ReleaseCase kReleases[] = {
     {"fruit plate berry bowl A", 4, 8, fruitplate::kBowlA},
     {"fruit plate berry bowl B", 4, 9, fruitplate::kBowlB},
     {"fruit plate piece to feed", 4, 10, fruitplate::kCarried, fruitplate::PlatePiece(15)},
+    {"wished food", 5, 0, wish::kFoodNow, wish::kTrayContent},
 };
 
 const std::vector<Vec2>& TipsOf(int dish) {
   static const std::vector<Vec2> none;
-  return dish == 4 ? kFruitPlateTips : none;
+  if (dish == 4) return kFruitPlateTips;
+  if (dish == 5) return kWishTips;
+  return none;
 }
 
 class LateDishReleaseTest : public CookingFixture, public ::testing::WithParamInterface<ReleaseCase> {

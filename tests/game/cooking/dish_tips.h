@@ -18,4 +18,7 @@ inline const std::vector<eng::Vec2> kHotDogTips = {{25, 75}};
 inline const std::vector<eng::Vec2> kFruitPlateTips = {{25, 75}, {25, 75}, {25, 75}, {},
                                                        {25, 75}, {25, 75}, {25, 75}};
 
+// The wished food is carried, with its probe, 50 above the finger.
+inline const std::vector<eng::Vec2> kWishTips = {{0, 50}};
+
 }  // namespace cookingtest
