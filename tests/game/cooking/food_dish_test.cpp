@@ -111,7 +111,7 @@ TEST_F(FoodDishTest, EveryTouchIsClaimed) {
 }
 
 TEST_F(FoodDishTest, DishWithoutStepsBuildsTheFrameAndKeepsTheGirlBusy) {
-  Open(5);
+  Open(7);  // no dish has this number
   EXPECT_EQ(scene->dish(), nullptr);
   EXPECT_EQ(scene->NextStep(), -1);
   EXPECT_NE(scene->girl(), nullptr);
