@@ -114,6 +114,9 @@ void pFringe(Art& a) {
              "fill=\"%s\"/>",
              hair.c_str());
     b += fmt("<path d=\"M90 24 Q130 12 170 22\" fill=\"none\" stroke=\"%s\" stroke-width=\"8\" stroke-linecap=\"round\" opacity=\"0.7\"/>", light.c_str());
+    b += fmt("<path d=\"M180 14 Q170 50 140 80 M120 20 Q100 50 66 76\" fill=\"none\" stroke=\"%s\" stroke-width=\"5\" stroke-linecap=\"round\" opacity=\"0.45\"/>",
+             hexCol(a.col.darker(0.25f)).c_str());
+    b += flower(222, 40, 22, kPink, kWhite);  // a hair clip
   }
   drawBody(a, b + "</g>");
 }
