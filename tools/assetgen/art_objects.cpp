@@ -612,6 +612,20 @@ void powerButton(Art& a, bool on) {
   a.c.fill(capsule(a.W / 2, a.H * 0.38f, a.W / 2, a.H * 0.52f, a.W * 0.04f), kWhite);
 }
 
+// A squeeze bottle of sauce: the sauce leaves the nozzle's tip at the top (turned over the bun).
+void sauceBottle(Art& a) {
+  Colour sauce = a.col;
+  float nx = a.W * 0.56f;
+  a.c.fill(box(a.W / 2, a.H * 0.62f, a.W * 0.38f, a.H * 0.34f, a.W * 0.2f), sauce);
+  a.c.fill(box(a.W * 0.36f, a.H * 0.6f, a.W * 0.06f, a.H * 0.22f, 4), Colour{1, 1, 1, 0.35f});
+  a.c.fill(box(a.W / 2, a.H * 0.64f, a.W * 0.26f, a.H * 0.1f, 6), kWhite);
+  a.c.fill(circle(a.W / 2, a.H * 0.64f, a.W * 0.09f), sauce.lighter(0.2f));
+  a.c.fill(box(a.W / 2, a.H * 0.22f, a.W * 0.26f, a.H * 0.07f, 5), kWhite);
+  a.c.fill(polygon({{nx - a.W * 0.12f, a.H * 0.16f}, {nx + a.W * 0.12f, a.H * 0.16f}, {nx + a.W * 0.03f, a.H * 0.01f}, {nx - a.W * 0.03f, a.H * 0.01f}}),
+           kWhite);
+  a.c.fill(box(nx, a.H * 0.015f, a.W * 0.03f, a.H * 0.012f), sauce);
+}
+
 // Hair tools for the styling buttons.
 void hairDryer(Art& a) {
   Colour c = Colour::hex("b89cf2");
@@ -679,6 +693,7 @@ constexpr ToolPainter kTools[] = {
     {"milk-rest", [](Art& a) { milkCarton(a, true); }},
     {"spray", spray},
     {"mixer", mixer},
+    {"sauce-bottle", sauceBottle},
     {"hand-blender", handBlender},
     {"power-on", [](Art& a) { powerButton(a, true); }},
     {"power-off", [](Art& a) { powerButton(a, false); }},
