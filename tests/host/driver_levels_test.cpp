@@ -1,7 +1,8 @@
 // The tour through the built sub-levels: from the activity selection into sub-level 1 of each
 // activity that has one built (cooking, outdoor, doctor, salon), played by following the hints the trace reports, then the next
 // button, the loading screen and sub-level 2 of the same activity (cooking: dishes 2 and 3 played on the same way into dish
-// 4; doctor: treatments 2 and 3, the last one's next button leading to the dance); no asset missing on the way.
+// 4; doctor: treatments 2 and 3, the last one's next button leading to the dance; outdoor: the sand boxes into the castle,
+// then the castle, the clay castles and the boat on to the doctor); no asset missing on the way.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -71,6 +72,14 @@ TEST(DriverLevels, EachBuiltSubLevelLeadsToTheNextThroughTheLoadingScreen) {
                     player.line("until scene " + next + " timeout 20"))
             << player.failure();
         EXPECT_EQ(RSCENENO, next == b.scene ? subLevel + 1 : 1);
+      }
+      for (const BuiltLevel::Stop& stop : b.then) {
+        SCOPED_TRACE(RSCENENO);
+        ASSERT_EQ(player.play(300, stop.whenStuck, stop.stuckAfter), LevelPlayer::Done::NextButton) << player.failure();
+        ASSERT_TRUE(player.tap(*HintPlayer::nextButton()) && player.line("until scene LoadingScreen timeout 5") &&
+                    player.line(std::string("until scene ") + stop.nextScene + " timeout 20"))
+            << player.failure();
+        EXPECT_EQ(RSCENENO, stop.nextSubLevel);
       }
       ASSERT_TRUE(player.wait(2) && player.line("key back") && player.line("until scene Ad_Popup timeout 2") &&
                   player.wait(1) && player.tap({970, 584}) && player.line("until scene LevelScreen timeout 3"))

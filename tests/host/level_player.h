@@ -19,9 +19,9 @@ namespace drivertest {
 class LevelPlayer : public HintPlayer {
  public:
   enum class Done { NextButton, NextSubLevel, Failed };
-  // `whenStuck`: images to tap, once each and in order, when no hint has shown for a while (a
-  // choice no hint points at, like the salon's colour list and its done button).
-  Done play(double timeout, const std::vector<std::string>& whenStuck = {}) {
+  // `whenStuck`: images to tap, once each and in order, when no hint has shown for `stuckAfter`
+  // seconds (a choice no hint points at, like the salon's colour list and its done button).
+  Done play(double timeout, const std::vector<std::string>& whenStuck = {}, double stuckAfter = 1.5) {
     const int subLevel = RSCENENO;
     const double end = eng::Director::get().time() + timeout;
     size_t stuckTap = 0;
@@ -31,7 +31,7 @@ class LevelPlayer : public HintPlayer {
       if (RSCENENO != subLevel) return Done::NextSubLevel;
       if (hints().empty()) {
         idle += 0.25;
-        if (idle >= 1.5 && stuckTap < whenStuck.size()) {
+        if (idle >= stuckAfter && stuckTap < whenStuck.size()) {
           if (auto at = visibleImage(whenStuck[stuckTap])) {
             ++stuckTap;
             idle = 0;
@@ -91,14 +91,28 @@ struct BuiltLevel {
   int subLevel = 1;  // the sub-level the selection enters
   // The scene the last of them leads to when it is another activity's (null: this one's).
   const char* thenScene = nullptr;
+  // Then each of these, played by its hints to its next button, which leads to the stop's scene.
+  struct Stop {
+    std::vector<std::string> whenStuck;
+    const char* nextScene;
+    int nextSubLevel;
+    double stuckAfter = 1.5;  // the boat's panel takes input 3 s after the last tool is done
+  };
+  std::vector<Stop> then = {};
 };
 
 // Activities whose sub-level 1 is built (and the salon's foot spa), by their buttons on the
 // selection screens. The salon's colour lists and done buttons have no hint: the player taps the
-// first colour, then done.
+// first colour, then done; nor have the castle's and the boat's decorations: the player taps the
+// first few.
 inline const BuiltLevel kBuilt[] = {
     {"cooking: fruit milkshake, pani puri, hot dog, fruit plate, feeding by wish", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 4},
-    {"outdoor: sand boxes", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}},
+    {"outdoor: sand boxes, castle, clay castles, boat", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}, 0, 1,
+     nullptr,
+     {{{"TQD_200621_V31Panel1.png", "TQD_200621_V31Panel2.png", "TQD_200621_V31Panel3.png", "TQD_200621_V31Panel4.png"},
+       "ActivityView", 2},
+      {{}, "ActivityView", 3},
+      {{"TQD_200621_V33PBtn11.png"}, "MedicalView", 1, 3.5}}},
     {"doctor: lobsters, eye care, germs and ear maze", {262, 150}, {387, 485}, "MedicalView", 4, 2, true, {}, 2, 1,
      "DanceView"},
     {"salon: hand spa", {512, 485}, {387, 485}, "SaloonView", 5, 2, true, {"TQD_200621_V51PnlTool7.png", "UI_Done.png"}},
