@@ -33,6 +33,12 @@ TEST_F(DriverTest, TourVisitsEveryActivityWithNoAssetMissing) {
     if (std::string(a.scene) == "DressUp")
       trip = {"replace DressUp", "replace LoadingScreen", "replace SaloonView", "push Ad_Popup", "pop SaloonView",
               "replace LevelScreen"};
+    // The outdoor stages are played through: the sand boxes rebuild themselves as the castle,
+    // whose next button leads to the clay castles, then the boat, then the doctor.
+    if (std::string(a.scene) == "ActivityView")
+      trip = {"replace SubLevelScreen", "replace ActivityView", "replace ActivityView", "replace LoadingScreen",
+              "replace ActivityView",   "replace LoadingScreen", "replace ActivityView", "replace LoadingScreen",
+              "replace MedicalView",    "push Ad_Popup",         "pop MedicalView",      "replace LevelScreen"};
     if (std::string(a.scene) == "DanceView")
       trip = {"replace DanceView", "replace LoadingScreen", "replace FoodDish", "push Ad_Popup", "pop FoodDish",
               "replace LevelScreen"};
