@@ -806,6 +806,13 @@ void pCoat(Art& a) {
     layer.fill(all, a.col);
     layer.fill(ellipse(a.W * 0.35f, a.H * 0.3f, a.W * 0.2f, a.H * 0.06f), Colour{1, 1, 1, 0.35f});
   }
+  // Only the picture's main surface takes the layer (the skin, not a sleeve; the hull, not a sail):
+  // pixels far from its average colour are left clear.
+  Colour main = averageColour(base);
+  base.recolour([&](const Colour& c) {
+    float d = std::fabs(c.r - main.r) + std::fabs(c.g - main.g) + std::fabs(c.b - main.b);
+    return Colour{c.r, c.g, c.b, c.a * std::clamp((0.45f - d) / 0.15f, 0.0f, 1.0f)};
+  });
   layer.maskBy(base);
   a.c.draw(layer, 0, 0);
 }
