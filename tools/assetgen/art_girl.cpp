@@ -286,7 +286,7 @@ void pSalonChair(Art& a) {
   drawBody(a, b + "</g>");
 }
 
-// ---- close-ups: the salon hand and leg (their layers read the same points), the doctor's eye ----
+// ---- close-ups: the salon hand and leg (their layers read the same points) ----
 std::string capsulePath(float x0, float y0, float x1, float y1, float r, const std::string& colour, float extra = 0) {
   return fmt("<path d=\"M%g %g L%g %g\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", x0, y0, x1, y1, colour.c_str(), 2 * r + extra);
 }
@@ -346,39 +346,6 @@ void pCloseLeg(Art& a) {
   drawBody(a, b);
 }
 
-// The doctor's look at the eye (600 x 620): image 1 shows the eye with brow and cheek (the mud,
-// scar and water layers lie on them), image 2 the eye alone, larger. A round lens with a rim.
-void pCloseEye(Art& a) {
-  const float W = 600, H = 620;
-  const bool near = a.arg == 2;
-  std::string iris = hexCol(a.col), dark = hexCol(a.col.darker(0.55f));
-  std::string b = fmt("<clipPath id=\"lens\"><circle cx=\"300\" cy=\"310\" r=\"280\"/></clipPath><circle cx=\"300\" cy=\"316\" r=\"292\" fill=\"%s\"/>"
-                      "<circle cx=\"300\" cy=\"310\" r=\"292\" fill=\"%s\"/><g clip-path=\"url(#lens)\"><rect width=\"600\" height=\"620\" fill=\"%s\"/>",
-                      kLilacDark, kWhite, kSkin);
-  float s = near ? 1.9f : 1.0f, cx = 330, cy = near ? 300 : 300;
-  auto X = [&](float x) { return cx + (x - 330) * s; };
-  auto Y = [&](float y) { return cy + (y - 300) * s; };
-  if (!near) {
-    b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"26\" stroke-linecap=\"round\"/>", X(180), Y(170), X(330), Y(110), X(470), Y(160),
-             kHair);
-    b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"90\" ry=\"45\" fill=\"%s\" opacity=\"0.5\"/>", X(200), Y(460), kBlush);
-  }
-  b += fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"%s\"/>", X(330), Y(300), 150 * s, 95 * s, kWhite);
-  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/><circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", X(330), Y(300), 72 * s, iris.c_str(), X(330),
-           Y(300), 40 * s, dark.c_str());
-  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", X(305), Y(272), 18 * s, kWhite);
-  b += fmt("<path d=\"M%g %g Q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", X(178), Y(292), X(330), Y(170), X(484),
-           Y(286), kInk, 12 * s);
-  for (int i = 0; i < 4; ++i) {
-    float t = 0.55f + i * 0.13f, u = 1 - t;  // along the lid's curve
-    float x = u * u * 178 + 2 * t * u * 330 + t * t * 484, y = u * u * 292 + 2 * t * u * 170 + t * t * 286 + 4;
-    b += fmt("<path d=\"M%g %g q%g %g %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\" stroke-linecap=\"round\"/>", X(x), Y(y), 10 * s, -14 * s, 26 * s,
-             -26 * s, kInk, 8 * s);
-  }
-  b += "</g>";
-  drawDesign(a.c, W, H, b);
-}
-
 // A progress bar: argument 0 the track (white rim round a dark groove), 1 the fill.
 void pBar(Art& a) {
   float r = a.H / 2;
@@ -425,7 +392,7 @@ const PainterSet kFigurePainters{{
     {"salon-iris", pSalonIris}, {"salon-liner", pSalonLiner}, {"salon-lashes", pSalonLashes},
     {"salon-blink", pSalonBlink}, {"salon-brows", pSalonBrows}, {"salon-lips", pSalonLips},
     {"salon-chair", pSalonChair}, {"close-hand", pCloseHand}, {"close-leg", pCloseLeg},
-    {"close-eye", pCloseEye}, {"ui-bar", pBar}, {"hair-strand", pStrand},
+    {"ui-bar", pBar}, {"hair-strand", pStrand},
 }};
 
 }  // namespace assetgen
