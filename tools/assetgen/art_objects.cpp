@@ -11,7 +11,7 @@
 //   cut:EMOJI/STAGE            a piece on the board after STAGE knife cuts: slices pulled apart
 //   bite:EMOJI/FRAME/FRAMES[/DEG]  food being eaten, bites taken from the right end
 //   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
-//   slice:RRGGBB               a round slice of citrus fruit seen from its cut side
+//   slice:RRGGBB[/seeds]       a round slice seen from its cut side: citrus, or with seeds
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
 //   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
 //                              the picture of the pack's row FILE, the tool the slot hands out,
@@ -213,17 +213,25 @@ void pPart(Art& a) {
 }
 
 void pSlice(Art& a) {
-  Colour rind = a.param.size() >= 6 ? Colour::hex(a.param) : a.col;
-  Colour flesh = a.col.lighter(0.45f);
+  // Citrus shows segments; "/seeds" (cucumber, tomato) a ring of seeds.
+  auto p = split(a.param);
+  Colour rind = p[0].size() >= 6 ? Colour::hex(p[0]) : a.col;
+  Colour flesh = rind.lighter(0.45f);
+  bool seeds = p.size() > 1 && p[1] == "seeds";
   float cx = a.W / 2, cy = a.H / 2, r = std::min(a.W, a.H) / 2 - 3;
   a.c.fill(circle(cx, cy, r), rind);
-  a.c.fill(circle(cx, cy, r * 0.86f), kWhite);
-  a.c.fill(circle(cx, cy, r * 0.8f), flesh);
+  if (!seeds) a.c.fill(circle(cx, cy, r * 0.86f), kWhite);
+  a.c.fill(circle(cx, cy, r * (seeds ? 0.84f : 0.8f)), flesh);
   for (int i = 0; i < 8; ++i) {
     float ang = i * kPi / 4;
-    a.c.fill(capsule(cx, cy, cx + std::cos(ang) * r * 0.8f, cy + std::sin(ang) * r * 0.8f, r * 0.035f), kWhite);
+    if (seeds)
+      a.c.fill(rotated(ellipse(cx + std::cos(ang) * r * 0.45f, cy + std::sin(ang) * r * 0.45f, r * 0.11f, r * 0.06f),
+                       cx + std::cos(ang) * r * 0.45f, cy + std::sin(ang) * r * 0.45f, ang * 180 / kPi),
+               rind.lighter(0.75f));
+    else
+      a.c.fill(capsule(cx, cy, cx + std::cos(ang) * r * 0.8f, cy + std::sin(ang) * r * 0.8f, r * 0.035f), kWhite);
   }
-  a.c.fill(circle(cx, cy, r * 0.1f), kWhite);
+  if (!seeds) a.c.fill(circle(cx, cy, r * 0.1f), kWhite);
 }
 
 // ---- tools, each drawn for where its scene works with it ----
