@@ -487,9 +487,10 @@ void spray(Art& a) {
       a.c.fill(circle(a.W * (0.72f + 0.035f * (i % 3)), a.H * (0.04f + 0.025f * i), a.W * 0.035f), kBlue.lighter(0.4f));
 }
 void paintBrush(Art& a) {
-  // The tip at the bottom left; frames sway about it.
+  // Held by the handle a quarter up from the bottom on the right (its anchor); the tip works up
+  // and to the left of the finger, at the top left of the picture; frames sway about it.
   float sway = (a.arg - 1) * 5.0f;
-  placeSvg(a.c, emojiSvg("paintbrush"), a.H * 0.85f, sway, 0.12f, 0.86f, a.W * 0.16f, a.H * 0.86f);
+  placeSvg(a.c, emojiSvg("paintbrush"), a.H * 0.75f, 90 + sway, 0.12f, 0.86f, a.W * 0.25f, a.H * 0.3f);
 }
 void coconutDrink(Art& a, bool held) {
   drawSvgFitted(a.c, emojiSvg("coconut"), a.W * 0.05f, a.H * 0.28f, a.W * 0.9f, a.H * 0.7f);

@@ -923,9 +923,9 @@ void pTreeSide(Ctx& k) {  // a tree at the left edge of a full-screen layer
   Shape crown = unite(circle(k.x(0.1f), k.y(0.3f), k.m(0.2f)), unite(circle(k.x(0.03f), k.y(0.42f), k.m(0.14f)), circle(k.x(0.19f), k.y(0.42f), k.m(0.14f))));
   shaded(k, crown, k.col);
 }
-void pPipe(Ctx& k) {  // a tall garden hose pipe with its nozzle at the lower end
-  shaded(k, box(k.x(0.62f), k.y(0.45f), k.x(0.12f), k.y(0.45f), k.m(0.1f)), k.col);
-  shaded(k, polygon({{k.x(0.45f), k.y(0.9f)}, {k.x(0.8f), k.y(0.9f)}, {k.x(0.7f), k.y(0.99f)}, {k.x(0.55f), k.y(0.99f)}}), Colour::hex("c0c0c8"));
+void pPipe(Ctx& k) {  // a tall garden hose pipe held near its top, the nozzle (where the water comes out) on top
+  shaded(k, box(k.x(0.62f), k.y(0.55f), k.x(0.12f), k.y(0.45f), k.m(0.1f)), k.col);
+  shaded(k, polygon({{k.x(0.45f), k.y(0.1f)}, {k.x(0.8f), k.y(0.1f)}, {k.x(0.7f), k.y(0.01f)}, {k.x(0.55f), k.y(0.01f)}}), Colour::hex("c0c0c8"));
 }
 
 void pClipper(Ctx& k) {  // a nail clipper lying sideways; its jaws close on the second frame
