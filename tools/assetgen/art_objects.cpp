@@ -12,6 +12,7 @@
 //   bite:EMOJI/FRAME/FRAMES[/DEG]  food being eaten, bites taken from the right end
 //   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
 //   slice:RRGGBB[/seeds]       a round slice seen from its cut side: citrus, or with seeds
+//   flap:EMOJI/F/FRAMES[/settle]  wing-beat frames of a flying creature (dying down to land)
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
 //   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
 //                              the picture of the pack's row FILE, the tool the slot hands out,
@@ -210,6 +211,21 @@ void pPart(Art& a) {
   Canvas::Bounds h = whole.opaqueBounds();
   float s = std::min((a.W - 4) / std::max(1, h.x1 - h.x0), (a.H - 4) / std::max(1, h.y1 - h.y0));
   a.c.draw(whole, a.W / 2, a.H / 2, s, 0, (h.x0 + h.x1) / 2.0f, (h.y0 + h.y1) / 2.0f);
+}
+
+// A flying creature's frames: the picture squashed and stretched as its wings beat; with
+// "/settle" the beats die down towards the last frame (a bird landing).
+void pFlap(Art& a) {
+  auto p = split(a.param);
+  int frame = int(number(p, 1, 1)), frames = std::max(1, int(number(p, 2, 8)));
+  bool settle = p.size() > 3 && p[3] == "settle";
+  float beat = std::cos(2 * kPi * (frame - 1) / std::min(frames, 8));
+  float amplitude = settle ? 1 - float(frame - 1) / float(frames - 1 > 0 ? frames - 1 : 1) : 1;
+  float squash = 1 - 0.35f * amplitude * (0.5f + 0.5f * beat);
+  Canvas bird(int(a.W), int(a.H));
+  drawSvgFitted(bird, emojiSvg(p[0]), 2, 2, a.W - 4, a.H - 4);
+  int h = std::max(1, int(a.H * squash));
+  a.c.drawScaled(bird, 0, (int(a.H) - h) / 2, int(a.W), h);
 }
 
 void pSlice(Art& a) {
@@ -863,6 +879,7 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"part", pPart},
                            {"slice", pSlice},
                            {"heap", heap},
+                           {"flap", pFlap},
                            {"tile", pTile},
                            {"coat", pCoat},
                            {"makeup", pMakeup},
