@@ -109,4 +109,24 @@ TEST_F(PackPictures, YesButtonsAreGreenAndNoButtonsRed) {
   }
 }
 
+// The channel icon stands at (974, 155) on the main screen, (1021, 629) on the activity selection,
+// (1011, 643) on the sub-level selection and (980, 269) on the loading screen, the centre of its
+// picture there, on a screen 1024 wide: most of what it shows lies on the screen in every one.
+TEST_F(PackPictures, TheChannelIconShowsOnEveryScreenItStandsOn) {
+  auto icon = load("Icon_YT.png");
+  ASSERT_TRUE(icon);
+  const float kCentresX[] = {974, 1021, 1011, 980};
+  for (float centre : kCentresX) {
+    int shown = 0, inside = 0;
+    for (int y = 0; y < icon->height(); ++y)
+      for (int x = 0; x < icon->width(); ++x) {
+        if (at(*icon, x, y).a < 128) continue;
+        ++shown;
+        inside += centre - icon->width() / 2.0f + x < 1024;
+      }
+    ASSERT_GT(shown, 0);
+    EXPECT_GE(float(inside) / shown, 0.8f) << "at x " << centre;
+  }
+}
+
 }  // namespace

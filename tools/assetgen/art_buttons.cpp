@@ -113,6 +113,14 @@ void pRoundIcon(Art& a) {
   drawBody(a, roundBody(a.W / 2, a.H / 2 - r * 0.03f, r, a.col) + placedIcon(a.param, a.W / 2, a.H / 2 - r * 0.05f, r * 1.25f, hexOf(a.col)));
 }
 
+// "edge-icon:NAME": a small round button in the left half of its picture. The channel icon is
+// placed with its centre up to 3 from the right screen edge on some screens, so only the left half of
+// its picture is sure to be seen.
+void pEdgeIcon(Art& a) {
+  float r = a.W * 0.25f, cx = a.W * 0.27f, cy = a.H / 2;
+  drawBody(a, roundBody(cx, cy - r * 0.03f, r, a.col) + placedIcon(a.param, cx, cy - r * 0.05f, r * 1.25f, hexOf(a.col)));
+}
+
 // "pill:NAME": a wide button with the icon.
 void pPillIcon(Art& a) {
   float h = a.H * 0.92f;
@@ -232,7 +240,7 @@ void pLogo(Art& a) {
 }  // namespace
 
 const PainterSet kButtonPainters{{
-    {"icon", pRoundIcon}, {"pill", pPillIcon}, {"tab", pTab},   {"card", pCard},
+    {"icon", pRoundIcon}, {"edge-icon", pEdgeIcon}, {"pill", pPillIcon}, {"tab", pTab},   {"card", pCard},
     {"banner", pBanner},  {"dots", pDots},     {"logo", pLogo},
 }};
 
