@@ -12,6 +12,7 @@
 //   bite:EMOJI/FRAME/FRAMES[/DEG]  food being eaten, bites taken from the right end
 //   part:EMOJI/WHICH           a half (1 left, 2 right) or the last small piece (3) with its cut face
 //   slice:RRGGBB[/seeds]       a round slice seen from its cut side: citrus, or with seeds
+//   mash:EMOJI/F/FRAMES        pieces mashed into a mound over the frames
 //   flap:EMOJI/F/FRAMES[/settle]  wing-beat frames of a flying creature (dying down to land)
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
 //   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
@@ -211,6 +212,25 @@ void pPart(Art& a) {
   Canvas::Bounds h = whole.opaqueBounds();
   float s = std::min((a.W - 4) / std::max(1, h.x1 - h.x0), (a.H - 4) / std::max(1, h.y1 - h.y0));
   a.c.draw(whole, a.W / 2, a.H / 2, s, 0, (h.x0 + h.x1) / 2.0f, (h.y0 + h.y1) / 2.0f);
+}
+
+// Food being mashed, frame by frame: whole pieces that sink into a growing smooth mound.
+void pMash(Art& a) {
+  auto p = split(a.param);
+  int frame = int(number(p, 1, 1)), frames = std::max(2, int(number(p, 2, 5)));
+  float t = float(frame - 1) / float(frames - 1);
+  Shape mound = intersect(ellipse(a.W / 2, a.H * 0.85f, a.W * 0.46f, a.H * (0.2f + 0.5f * t)), box(a.W / 2, a.H / 2, a.W / 2, a.H / 2));
+  if (t > 0) {
+    a.c.fill(mound, a.col);
+    a.c.fill(intersect(mound, ellipse(a.W * 0.4f, a.H * (0.7f - 0.35f * t), a.W * 0.18f, a.H * 0.08f)), a.col.lighter(0.3f));
+  }
+  int pieces = int(std::lround(7 * (1 - t)));
+  std::string svg = emojiSvg(p[0]);
+  float size = a.H * 0.5f;
+  for (int i = 0; i < pieces; ++i) {
+    float x = a.W * (0.18f + 0.64f * i / 6.0f), y = a.H * (0.68f - 0.12f * (i % 2));
+    drawSvg(a.c, svg, x - size / 2, y - size / 2, size, size, float((i * 53) % 360));
+  }
 }
 
 // A flying creature's frames: the picture squashed and stretched as its wings beat; with
@@ -651,6 +671,13 @@ void sauceBottle(Art& a) {
   a.c.fill(box(nx, a.H * 0.015f, a.W * 0.03f, a.H * 0.012f), sauce);
 }
 
+void sausage(Art& a) {
+  Colour c = a.col;
+  a.c.fill(capsule(a.W * 0.08f, a.H * 0.55f, a.W * 0.92f, a.H * 0.55f, a.H * 0.32f), c);
+  a.c.fill(capsule(a.W * 0.14f, a.H * 0.42f, a.W * 0.86f, a.H * 0.42f, a.H * 0.08f), c.lighter(0.35f));
+  for (int i = 1; i < 6; ++i) a.c.fill(capsule(a.W * i / 6.0f - 4, a.H * 0.72f, a.W * i / 6.0f + 4, a.H * 0.62f, 2), c.darker(0.2f));
+}
+
 // Hair tools for the styling buttons.
 void hairDryer(Art& a) {
   Colour c = Colour::hex("b89cf2");
@@ -719,6 +746,7 @@ constexpr ToolPainter kTools[] = {
     {"spray", spray},
     {"mixer", mixer},
     {"sauce-bottle", sauceBottle},
+    {"sausage", sausage},
     {"hand-blender", handBlender},
     {"power-on", [](Art& a) { powerButton(a, true); }},
     {"power-off", [](Art& a) { powerButton(a, false); }},
@@ -880,6 +908,7 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"slice", pSlice},
                            {"heap", heap},
                            {"flap", pFlap},
+                           {"mash", pMash},
                            {"tile", pTile},
                            {"coat", pCoat},
                            {"makeup", pMakeup},
