@@ -1,8 +1,9 @@
 #pragma once
 // Stored settings: boolean, integer and text values by string key. Every write reaches the disk at once,
 // atomically (a new file renamed over the old), so a crash leaves either the old or the new file.
+// Values the game does not read (other keys, other types, numbers beyond an int) are kept as written.
 #include <functional>
-#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace eng {
@@ -12,17 +13,21 @@ class Settings {
   static Settings& get();
 
   // Opens (or creates) the store in the folder; a missing file means no values; an unreadable or
-  // corrupt file is moved aside with a log line and the store starts empty.
+  // corrupt file is moved aside with a log line and the store starts empty. Temporary files that
+  // a killed writer left behind are removed. A bad file that cannot be moved aside is never
+  // overwritten: the store then keeps its values for this run only.
   void open(const std::string& folder);
   const std::string& filePath() const { return path_; }
 
   bool getBool(const std::string& key, bool def = false) const;
   int getInt(const std::string& key, int def = 0) const;
-  void setBool(const std::string& key, bool v);
-  void setInt(const std::string& key, int v);
+  // Each set is true once the value is on disk; false (with a log line) when the write failed,
+  // and the value then lasts for this run only. The write hook sees only stored values.
+  bool setBool(const std::string& key, bool v);
+  bool setInt(const std::string& key, int v);
   // Text values (addresses and the like): `def` unless the key holds text.
   std::string getString(const std::string& key, const std::string& def = "") const;
-  void setString(const std::string& key, const std::string& v);
+  bool setString(const std::string& key, const std::string& v);
   bool has(const std::string& key) const;
 
   // Observes every write (key, value as text), for traces.
@@ -33,14 +38,13 @@ class Settings {
   static std::string defaultFolder();
 
  private:
-  struct Value {
-    enum class Kind { Int, Bool, Text } kind = Kind::Int;
-    int i = 0;
-    std::string text;
-  };
-  void write();
-  std::map<std::string, Value> values_;
+  bool store(const std::string& key, nlohmann::json value, const std::string& shown);
+  bool write();
+  void removeStaleTemporaries() const;
+  bool moveAside(const std::string& why);
+  nlohmann::json values_ = nlohmann::json::object();
   std::string path_;
+  bool writable_ = true;
   std::function<void(const std::string&, const std::string&)> hook_;
 };
 

@@ -117,3 +117,168 @@ TEST_F(SettingsTest, TextValuesSurviveAReopenAndOtherKindsAnswerTheDefault) {
   EXPECT_EQ(s.getString("ChannelPageUrl"), "https://c.example/");
   EXPECT_TRUE(s.getBool("FirstTimeRateUs"));
 }
+
+namespace {
+
+// A bad settings file as a player's folder may hold it: made by `make` in the folder.
+struct BadSettingsFile {
+  const char* what;
+  void (*make)(const fs::path& file);
+};
+
+void writeBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+constexpr BadSettingsFile kBadSettingsFiles[] = {
+    {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+    {"empty", [](const fs::path& f) { writeBytes(f, ""); }},
+    {"truncated", [](const fs::path& f) { writeBytes(f, "{\"DressUp_key_1_2\": 1, \"FirstTimeRa"); }},
+    {"garbage", [](const fs::path& f) { writeBytes(f, std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)); }},
+    {"a list, not an object", [](const fs::path& f) { writeBytes(f, "[1, 2, 3]"); }},
+    {"a bare number", [](const fs::path& f) { writeBytes(f, "42"); }},
+    {"nested without end", [](const fs::path& f) { writeBytes(f, std::string(100000, '[')); }},
+};
+
+std::string listing(const fs::path& dir) {
+  std::string out;
+  for (const auto& e : fs::directory_iterator(dir)) out += e.path().filename().string() + " ";
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, EveryBadFileIsMovedAsideWithOneLineAndTheStoreWorksAgain) {
+  for (const BadSettingsFile& bad : kBadSettingsFiles) {
+    SCOPED_TRACE(bad.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    bad.make(dir / "settings.json");
+    const bool wasFolder = fs::is_directory(dir / "settings.json");
+    const std::string original = wasFolder ? "" : readAll(dir / "settings.json");
+    int lines = 0;
+    std::string logged;
+    LogSink old = setLogSink([&](LogLevel, const std::string& m) {
+      ++lines;
+      logged += m;
+    });
+    Settings& s = Settings::get();
+    s.open(dir.string());
+    setLogSink(old);
+    EXPECT_EQ(lines, 1) << logged;
+    EXPECT_NE(logged.find((dir / "settings.json").string()), std::string::npos) << logged;
+    EXPECT_EQ(s.getInt("DressUp_key_1_2", 7), 7);
+    // The bad file is kept aside, as it was, for whoever wants to look at it.
+    ASSERT_TRUE(fs::exists(dir / "settings.json.corrupt")) << listing(dir);
+    if (wasFolder) {
+      EXPECT_TRUE(fs::is_directory(dir / "settings.json.corrupt" / "inside"));
+    } else {
+      EXPECT_EQ(readAll(dir / "settings.json.corrupt"), original);
+    }
+    EXPECT_TRUE(s.setInt("DressUp_key_1_2", 1));
+    s.open(dir.string());
+    EXPECT_EQ(s.getInt("DressUp_key_1_2"), 1);
+  }
+}
+
+TEST_F(SettingsTest, AnEarlierCopyMovedAsideIsNotOverwritten) {
+  fs::create_directories(dir);
+  writeBytes(dir / "settings.json.corrupt", "first");
+  writeBytes(dir / "settings.json", "second{");
+  Settings::get().open(dir.string());
+  EXPECT_EQ(readAll(dir / "settings.json.corrupt"), "first");
+  EXPECT_EQ(readAll(dir / "settings.json.corrupt1"), "second{");
+}
+
+TEST_F(SettingsTest, ValuesTheGameDoesNotReadAreKeptAsWritten) {
+  fs::create_directories(dir);
+  writeBytes(dir / "settings.json",
+             R"({"big": 99999999999, "ratio": 0.25, "list": [1, "two"], "nested": {"a": null},
+                 "DressUp_key_1_2": 1, "negative": -2147483648})");
+  Settings& s = Settings::get();
+  s.open(dir.string());
+  EXPECT_EQ(s.getInt("big", -1), -1);  // beyond an int: not this key's number, but not lost either
+  EXPECT_EQ(s.getInt("ratio", -1), -1);
+  EXPECT_EQ(s.getInt("negative"), -2147483647 - 1);
+  EXPECT_EQ(s.getInt("DressUp_key_1_2"), 1);
+  ASSERT_TRUE(s.setBool("FirstTimeRateUs", true));
+  const auto doc = nlohmann::json::parse(readAll(dir / "settings.json"));
+  EXPECT_EQ(doc["big"].get<int64_t>(), 99999999999);
+  EXPECT_EQ(doc["ratio"].get<double>(), 0.25);
+  EXPECT_EQ(doc["list"], nlohmann::json::parse(R"([1, "two"])"));
+  EXPECT_TRUE(doc["nested"]["a"].is_null());
+  EXPECT_EQ(doc["DressUp_key_1_2"].get<int>(), 1);
+  EXPECT_TRUE(doc["FirstTimeRateUs"].get<bool>());
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedAndNotObservedAsStored) {
+  Settings& s = Settings::get();
+  s.open(dir.string());
+  ASSERT_TRUE(s.setInt("DressUp_key_1_2", 1));
+  fs::remove_all(dir);  // the folder went away under the game
+  std::string seen, logged;
+  s.setWriteHook([&](const std::string& k, const std::string& v) { seen += k + "=" + v; });
+  LogSink old = setLogSink([&](LogLevel, const std::string& m) { logged += m; });
+  EXPECT_FALSE(s.setInt("SaloonView_key_1_2", 1));
+  setLogSink(old);
+  s.setWriteHook(nullptr);
+  EXPECT_EQ(seen, "");
+  EXPECT_NE(logged.find("settings.json"), std::string::npos);
+  EXPECT_EQ(s.getInt("SaloonView_key_1_2"), 1);  // for the rest of this run
+}
+
+TEST_F(SettingsTest, TemporaryFilesOfFinishedWritersAreRemovedAtOpen) {
+  fs::create_directories(dir);
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = "settings.json.tmp" + std::to_string(gone);
+  const std::string mine = "settings.json.tmp" + std::to_string(::getpid());
+  const std::string running = "settings.json.tmp" + std::to_string(::getppid());
+  for (const std::string& name : {stale, mine, running}) writeBytes(dir / name, "{\"half");
+  writeBytes(dir / "settings.json.tmpnotes", "not ours");
+  Settings::get().open(dir.string());
+  EXPECT_FALSE(fs::exists(dir / stale));
+  EXPECT_FALSE(fs::exists(dir / mine));
+  EXPECT_TRUE(fs::exists(dir / running));  // another copy of the game may be writing it
+  EXPECT_TRUE(fs::exists(dir / "settings.json.tmpnotes"));
+}
+
+TEST_F(SettingsTest, KilledDuringWritesTheFileIsWholeAndKeepsEveryAcknowledgedValue) {
+  // A child stores a rising counter under several keys and tells the parent each value that was
+  // acknowledged; it is killed at a random moment, 200 times. Afterwards the file parses, holds at
+  // least the last acknowledged value of every key, and no temporary file is left once reopened.
+  Settings::get().open(dir.string());
+  uint32_t state = 12345;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  int acknowledged = 0;
+  for (int round = 0; round < 200; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(pipeFds[0]);
+      Settings& s = Settings::get();
+      s.open(dir.string());
+      for (int i = acknowledged + 1;; ++i) {
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) ok = s.setInt("DressUp_key_" + std::to_string(k) + "_2", i) && ok;
+        if (ok && ::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+      }
+    }
+    ::close(pipeFds[1]);
+    ::usleep(static_cast<useconds_t>(200 + next() % 3000));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    for (int v = 0; ::read(pipeFds[0], &v, sizeof v) == sizeof v;) acknowledged = v;
+    ::close(pipeFds[0]);
+    const auto doc = nlohmann::json::parse(readAll(dir / "settings.json"), nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << "round " << round;
+    Settings::get().open(dir.string());
+    for (int k = 0; k < 3; ++k)
+      ASSERT_GE(Settings::get().getInt("DressUp_key_" + std::to_string(k) + "_2"), acknowledged) << "round " << round;
+    for (const auto& e : fs::directory_iterator(dir))
+      ASSERT_EQ(e.path().filename().string(), "settings.json") << "round " << round;
+  }
+  EXPECT_GT(acknowledged, 0);
+}
