@@ -41,7 +41,7 @@ std::optional<double> wavDuration(const std::vector<uint8_t>& b) {
       const size_t available = b.size() - (at + 8);
       return double(std::min<size_t>(size, available)) / byteRate;
     }
-    at += 8 + size + (size & 1);
+    at += 8 + size_t(size) + (size & 1);  // in 64 bits: a size near 4 GB must not wrap back
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // Reading particle property lists into a ParticleConfig.
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -38,21 +39,41 @@ PlistValue readValue(const tinyxml2::XMLElement* e) {
 }
 
 using Setter = void (*)(ParticleConfig&, double);
+using Check = bool (*)(double);
+
+// Values beyond these are no editor's numbers: sizes, speeds and positions of a 1024 x 768 screen
+// stay far inside, and a float or int cast stays defined.
+constexpr double kLargestValue = 1e6;
+// The pool a file may ask for; more would not be drawn at a frame's pace anyway.
+constexpr int kMaxParticles = 10000;
+
+constexpr int kBlendFactors[] = {0, 1, 768, 769, 770, 771, 772, 773, 774, 775};
+bool isBlendFactor(double v) {
+  for (int f : kBlendFactors)
+    if (v == f) return true;
+  return false;
+}
+bool isEmitterType(double v) { return v == 0 || v == 1; }
+bool isPositionType(double v) { return v == 0 || v == 1 || v == 2; }
+
+// A number key: where it goes, and what it may hold. Beyond `capAt` a value is lowered to it;
+// a value that fails `check` keeps the default.
 struct NumberKey {
   const char* key;
   Setter set;
+  Check check = nullptr;
+  double capAt = kLargestValue;
 };
 
 #define PD_FLOAT(key, field) {key, [](ParticleConfig& c, double v) { c.field = static_cast<float>(v); }}
-#define PD_INT(key, field) {key, [](ParticleConfig& c, double v) { c.field = static_cast<int>(v); }}
 
 constexpr NumberKey kNumberKeys[] = {
-    PD_INT("maxParticles", maxParticles),
+    {"maxParticles", [](ParticleConfig& c, double v) { c.maxParticles = static_cast<int>(v); }, nullptr, kMaxParticles},
     PD_FLOAT("duration", duration),
     PD_FLOAT("particleLifespan", life),
     PD_FLOAT("particleLifespanVariance", lifeVar),
     PD_FLOAT("emissionRate", emissionRate),
-    PD_INT("emitterType", emitterType),
+    {"emitterType", [](ParticleConfig& c, double v) { c.emitterType = static_cast<int>(v); }, isEmitterType},
     PD_FLOAT("angle", angle),
     PD_FLOAT("angleVariance", angleVar),
     PD_FLOAT("sourcePositionx", sourcePosition.x),
@@ -83,10 +104,10 @@ constexpr NumberKey kNumberKeys[] = {
     PD_FLOAT("finishColorVarianceGreen", endColorVar.g),
     PD_FLOAT("finishColorVarianceBlue", endColorVar.b),
     PD_FLOAT("finishColorVarianceAlpha", endColorVar.a),
-    {"blendFuncSource", [](ParticleConfig& c, double v) { c.blend.src = static_cast<uint32_t>(v); }},
-    {"blendFuncDestination", [](ParticleConfig& c, double v) { c.blend.dst = static_cast<uint32_t>(v); }},
+    {"blendFuncSource", [](ParticleConfig& c, double v) { c.blend.src = static_cast<uint32_t>(v); }, isBlendFactor},
+    {"blendFuncDestination", [](ParticleConfig& c, double v) { c.blend.dst = static_cast<uint32_t>(v); }, isBlendFactor},
     {"yCoordFlipped", [](ParticleConfig& c, double v) { c.yCoordFlipped = v == 1; }},
-    PD_INT("positionType", positionType),
+    {"positionType", [](ParticleConfig& c, double v) { c.positionType = static_cast<int>(v); }, isPositionType},
     PD_FLOAT("gravityx", gravity.x),
     PD_FLOAT("gravityy", gravity.y),
     PD_FLOAT("speed", speed),
@@ -105,7 +126,6 @@ constexpr NumberKey kNumberKeys[] = {
 };
 
 #undef PD_FLOAT
-#undef PD_INT
 
 struct TextKey {
   const char* key;
@@ -135,6 +155,27 @@ std::map<std::string, PlistValue> readDict(const tinyxml2::XMLElement* dict) {
   return out;
 }
 
+// Sets one number key from the file; a number out of place keeps the default, with a line.
+void setNumber(const std::string& file, const NumberKey& k, const PlistValue& value, ParticleConfig& c) {
+  double v = value.number;
+  const char* why = nullptr;
+  if (std::isfinite(v) && std::fabs(v) > k.capAt && k.capAt < kLargestValue) {
+    logWarning("particles: \"%s\": \"%s\" of %s is more than %g; %g is used", file.c_str(), k.key,
+               value.text.c_str(), k.capAt, k.capAt);
+    v = std::copysign(k.capAt, v);
+  }
+  if (!std::isfinite(v) || std::fabs(v) > kLargestValue)
+    why = "is not a usable number";
+  else if (k.check && !k.check(v))
+    why = "is not one of the values it may take";
+  if (why) {
+    logWarning("particles: \"%s\": \"%s\" of \"%s\" %s; the default is used", file.c_str(), k.key,
+               value.text.c_str(), why);
+    return;
+  }
+  k.set(c, v);
+}
+
 }  // namespace
 
 bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& out) {
@@ -156,7 +197,7 @@ bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& ou
   c.startColor = c.startColorVar = c.endColor = c.endColorVar = Color4F{0, 0, 0, 0};
   c.duration = 0;
   for (const NumberKey& k : kNumberKeys)
-    if (auto it = values.find(k.key); it != values.end()) k.set(c, it->second.number);
+    if (auto it = values.find(k.key); it != values.end()) setNumber(plistFile, k, it->second, c);
   for (const TextKey& k : kTextKeys)
     if (auto it = values.find(k.key); it != values.end()) c.*k.field = it->second.text;
   out = c;

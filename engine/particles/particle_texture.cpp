@@ -28,6 +28,10 @@ constexpr std::array<int8_t, 256> makeBase64Table() {
 }
 constexpr auto kBase64 = makeBase64Table();
 
+// An embedded image inflates to an image file no larger than the biggest image the renderer takes
+// would need stored raw; a payload that grows beyond is no image of ours.
+constexpr size_t kMaxInflated = kMaxImagePixels * 4 + (1u << 20);
+
 bool isGzip(const std::vector<uint8_t>& b) { return b.size() >= 2 && b[0] == 0x1f && b[1] == 0x8b; }
 bool isZlib(const std::vector<uint8_t>& b) {
   return b.size() >= 2 && (b[0] & 0x0f) == 8 && (b[0] >> 4) <= 7 && ((b[0] << 8) | b[1]) % 31 == 0;
@@ -116,6 +120,7 @@ std::optional<std::vector<uint8_t>> inflateIfCompressed(std::vector<uint8_t> byt
     rc = inflate(&s, Z_NO_FLUSH);
     out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - s.avail_out));
     if (rc == Z_BUF_ERROR && s.avail_in == 0) break;  // truncated stream
+    if (out.size() > kMaxInflated) break;
   }
   inflateEnd(&s);
   if (rc != Z_STREAM_END) return std::nullopt;

@@ -16,9 +16,12 @@ double HeadlessAudioBackend::durationOf(const std::string& file, bool* decodable
   if (known == durations_.end()) {
     double seconds = -1;
     if (auto bytes = audio::readSound(file)) {
-      const bool ok = audio::sniffFormat(*bytes) != audio::SoundFormat::Unknown;
+      const audio::SoundFormat format = audio::sniffFormat(*bytes);
+      const auto duration = audio::soundDuration(*bytes);
+      // A WAV always tells its length; one that does not has no sound data a decoder could play.
+      const bool ok = format != audio::SoundFormat::Unknown && (duration || format != audio::SoundFormat::Wav);
       audio::reportSound(file, ok);
-      if (ok) seconds = audio::soundDuration(*bytes).value_or(kDefaultDuration);
+      if (ok) seconds = duration.value_or(kDefaultDuration);
     }
     known = durations_.emplace(key, seconds).first;
   } else {

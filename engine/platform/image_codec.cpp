@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/render/renderer.h"
 
@@ -10,10 +11,24 @@ namespace eng {
 
 bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
   out = {};
+  int64_t w = 0, h = 0;
+  if (pngHeaderSize(bytes, w, h) && !imageSizeAllowed(w, h)) {
+    if (error) *error = "too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
+    return false;
+  }
+  if (bytes.size() > size_t(INT32_MAX)) {
+    if (error) *error = "too large a file";
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!loaded) {
     if (error) *error = bytes.empty() ? "empty file" : std::string("cannot decode: ") + IMG_GetError();
+    return false;
+  }
+  if (!imageSizeAllowed(loaded->w, loaded->h)) {
+    if (error) *error = "too large (" + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + " pixels)";
+    SDL_FreeSurface(loaded);
     return false;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

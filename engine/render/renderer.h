@@ -87,8 +87,17 @@ class Renderer {
   uint64_t generation_;
 };
 
+// The largest image the game takes: a side the renderers can draw, and a pixel count whose RGBA
+// copy (64 MB) and decoding time stay small. Larger images are refused before they are decoded.
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr size_t kMaxImagePixels = size_t(4096) * 4096;
+bool imageSizeAllowed(int64_t width, int64_t height);
+// Width and height from a PNG's header (signature, then the IHDR chunk); false for anything else.
+bool pngHeaderSize(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& height);
+
 // ---- decoders the platform layer provides ----
-// PNG or JPEG bytes (detected by content) to RGBA8; false with a reason in `error`.
+// PNG or JPEG bytes (detected by content) to RGBA8; false with a reason in `error`. An image
+// beyond the limits above is refused (from its header when it has one).
 bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error = nullptr);
 bool writePng(const Image& image, const std::string& path);
 // Renders one line of UTF-8 text in white with its alpha coverage; false when the font cannot be

@@ -20,20 +20,19 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
 
 Texture::~Texture() { releaseBackendHandle(); }
 
-namespace {
-// Width and height from a PNG's header (signature, then the IHDR chunk); false for anything else.
-bool pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+bool imageSizeAllowed(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && uint64_t(w) * uint64_t(h) <= kMaxImagePixels;
+}
+
+bool pngHeaderSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (b.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), b.begin())) return false;
   if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
   auto be32 = [&](size_t at) { return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3]; };
-  const uint32_t uw = be32(16), uh = be32(20);
-  if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
-  w = int(uw);
-  h = int(uh);
+  w = be32(16);
+  h = be32(20);
   return true;
 }
-}  // namespace
 
 const std::vector<uint8_t>& Texture::pixels() const {
   if (encoded_.empty()) return rgba_;
@@ -84,12 +83,12 @@ Texture* TextureCache::load(const std::string& file) {
   std::string why;
   bool ok = false;
   if (auto bytes = Files::read(file)) {
-    int w = 0, h = 0;
-    if (onDemand_ && pngSize(*bytes, w, h)) {
+    int64_t w = 0, h = 0;
+    if (onDemand_ && pngHeaderSize(*bytes, w, h) && imageSizeAllowed(w, h)) {
       Files::reportAsset(file, true);
       auto tex = std::make_shared<Texture>(file, 0, 0, std::vector<uint8_t>{});
-      tex->width_ = w;
-      tex->height_ = h;
+      tex->width_ = int(w);
+      tex->height_ = int(h);
       tex->encoded_ = std::move(*bytes);
       Texture* raw = tex.get();
       textures_[file] = std::move(tex);

@@ -18,7 +18,11 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// "a, b, c" -> numbers; false when a value is not a number or fewer than `count` are given.
+// No page or region of a texture the renderer takes comes near this; sums of two stay in an int.
+constexpr double kLargestField = 1 << 24;
+
+// "a, b, c" -> numbers; false when a value is not a number (or beyond any texture's size) or
+// fewer than `count` are given.
 bool parseInts(std::string_view text, int* out, int count) {
   for (int i = 0; i < count; ++i) {
     const size_t comma = text.find(',');
@@ -26,7 +30,7 @@ bool parseInts(std::string_view text, int* out, int count) {
     if (part.empty()) return false;
     char* end = nullptr;
     const double value = std::strtod(part.c_str(), &end);
-    if (end != part.c_str() + part.size() || !std::isfinite(value)) return false;
+    if (end != part.c_str() + part.size() || !std::isfinite(value) || std::fabs(value) > kLargestField) return false;
     out[i] = static_cast<int>(std::lround(value));
     if (comma == std::string_view::npos) return i == count - 1;
     text.remove_prefix(comma + 1);
@@ -191,6 +195,7 @@ bool Atlas::parse(const std::string& text, const std::string& fileName, const Te
     logError("skeleton atlas %s: no page found", fileName.c_str());
     return false;
   }
+  if (regions_.empty()) logWarning("skeleton atlas %s: no region found; its skeletons draw nothing", fileName.c_str());
   return true;
 }
 

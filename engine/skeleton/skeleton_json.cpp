@@ -63,20 +63,34 @@ float wrapDegrees(float d) {
   return d;
 }
 
-// The longest key time anywhere in an animation, including the timelines this player skips.
-float latestKeyTime(const json& j) {
+// The longest key time anywhere in an animation, including the timelines this player skips. Walked
+// with a list of its own, not the stack: a file may nest as deep as it likes.
+float latestKeyTime(const json& animation) {
   float t = 0;
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "time" && it->is_number())
-        t = std::max(t, it->get<float>());
-      else if (it->is_structured())
-        t = std::max(t, latestKeyTime(*it));
+  std::vector<const json*> todo{&animation};
+  while (!todo.empty()) {
+    const json& j = *todo.back();
+    todo.pop_back();
+    if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "time" && it->is_number())
+          t = std::max(t, it->get<float>());
+        else if (it->is_structured())
+          todo.push_back(&*it);
+      }
+    } else if (j.is_array()) {
+      for (const json& e : j)
+        if (e.is_structured()) todo.push_back(&e);
     }
-  } else if (j.is_array()) {
-    for (const json& e : j) t = std::max(t, latestKeyTime(e));
   }
   return t;
+}
+
+// A whole number a file gives as a count, an index or an offset, when it is one that fits `limit`.
+bool wholeWithin(double v, double limit, int& out) {
+  if (!(std::fabs(v) <= limit) || v != std::floor(v)) return false;
+  out = int(v);
+  return true;
 }
 
 template <class T, size_t N>
@@ -409,7 +423,7 @@ class Loader {
                                                          : readWeightedVertices(vertices, att, key);
     if (!weightsOk) return false;
     for (float t : triangles) {
-      if (t < 0 || t >= float(att.vertexCount)) {
+      if (!(t >= 0 && t < float(att.vertexCount))) {
         logError("skeleton %s: mesh \"%s\" names vertex %g of %d; skipped", f(), key.c_str(), t, att.vertexCount);
         return false;
       }
@@ -441,13 +455,13 @@ class Loader {
     size_t i = 0;
     for (int vertex = 0; vertex < att.vertexCount; ++vertex) {
       if (i >= v.size()) break;
-      const int count = int(v[i++]);
-      if (count < 0 || i + size_t(count) * 4 > v.size()) break;
+      int count = 0;
+      if (!wholeWithin(v[i++], double(v.size()), count) || count < 0 || i + size_t(count) * 4 > v.size()) break;
       att.weightBones.push_back(count);
       for (int b = 0; b < count; ++b, i += 4) {
-        const int bone = int(v[i]);
-        if (bone < 0 || size_t(bone) >= d_.bones.size()) {
-          logError("skeleton %s: mesh \"%s\" is weighted to unknown bone %d; skipped", f(), key.c_str(), bone);
+        int bone = -1;
+        if (!wholeWithin(v[i], double(d_.bones.size()), bone) || bone < 0 || size_t(bone) >= d_.bones.size()) {
+          logError("skeleton %s: mesh \"%s\" is weighted to unknown bone %g; skipped", f(), key.c_str(), double(v[i]));
           return false;
         }
         att.weightBones.push_back(bone);
@@ -687,7 +701,13 @@ class Loader {
         logWarning("skeleton %s: animation \"%s\" reorders the unknown slot \"%s\"", f(), animName(), name.c_str());
         continue;
       }
-      moves.emplace_back(slot, int(num(o, "offset", 0)));
+      int offset = 0;
+      if (!wholeWithin(num(o, "offset", 0), double(n), offset)) {
+        logWarning("skeleton %s: animation \"%s\" moves slot \"%s\" by no usable offset; using the setup order", f(),
+                   animName(), name.c_str());
+        return {};
+      }
+      moves.emplace_back(slot, offset);
     }
     std::sort(moves.begin(), moves.end());
     std::vector<int> order(n, -1), unchanged;
