@@ -301,7 +301,12 @@ TEST_F(BadAssets, AHugeParticlePoolIsCappedAndAFrameNeverEmitsMoreThanThePool) {
 TEST_F(BadAssets, HugeImagesAreRefusedBeforeTheyAreDecoded) {
   // Headers of images far beyond what the renderer draws, as files and embedded in a particle file.
   assets.write("huge.png", pngHeader(16383, 16383));
-  assets.write("wide.png", pngHeader(100000, 1));
+  // A whole, decodable image one pixel wider than any the renderer takes.
+  Image wide;
+  wide.width = kMaxImageSide + 1;
+  wide.height = 2;
+  wide.rgba.assign(size_t(wide.width) * 2 * 4, 200);
+  ASSERT_TRUE(writePng(wide, (assets.dir() / "wide.png").string()));
   for (const char* name : {"huge.png", "wide.png"}) {
     EXPECT_FALSE(TextureCache::get().load(name)->valid()) << name;
     EXPECT_EQ(linesNaming(name), 1) << name;
