@@ -72,6 +72,8 @@ constexpr SwitchCommand kSwitches[] = {
     {"ad-free", ScriptOp::HostAdFree},
 };
 
+std::string longest() { return std::to_string(long(kLongestDuration)); }
+
 std::string joined(const Words& w) {
   std::string out;
   for (size_t i = 0; i < w.size(); ++i) out += (i ? " " : "") + w[i];
@@ -91,7 +93,12 @@ std::optional<ScriptCommand> parseWords(const Words& w, std::string& why) {
       c.numbers.push_back(v);
     }
     if (ok && n.lastIsDuration && c.numbers.back() < 0) ok = false;
-    if (ok && n.op == ScriptOp::Seed) ok = c.numbers[0] == std::floor(c.numbers[0]) && c.numbers[0] <= 4294967295.0;
+    if (ok && n.op == ScriptOp::Seed) {
+      ok = c.numbers[0] == std::floor(c.numbers[0]) && c.numbers[0] <= 4294967295.0;
+    } else if (ok && n.lastIsDuration && c.numbers.back() > kLongestDuration) {
+      why = std::string("\"") + n.usage + "\": S is at most " + longest() + " s";
+      return std::nullopt;
+    }
     if (!ok) why = std::string("expected \"") + n.usage + "\"";
     return ok ? std::optional(c) : std::nullopt;
   }
@@ -124,6 +131,10 @@ std::optional<ScriptCommand> parseWords(const Words& w, std::string& why) {
     }
     double timeout = 0;
     if (c.op == ScriptOp::Until && w.size() == 5 && w[3] == "timeout" && number(w[4], timeout) && timeout >= 0) {
+      if (timeout > kLongestDuration) {
+        why = "\"until scene NAME timeout S\": S is at most " + longest() + " s";
+        return std::nullopt;
+      }
       c.numbers.push_back(timeout);
       return c;
     }

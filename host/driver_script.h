@@ -46,5 +46,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& line, std::strin
 
 // Default limit of `until` (seconds of game time).
 inline constexpr double kUntilTimeout = 120;
+// The longest time one command may ask for (a day of game time): waits, drags and `until` limits.
+inline constexpr double kLongestDuration = 86400;
 
 }  // namespace host

@@ -52,7 +52,11 @@ bool writePng(const Image& image, const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  // The file is closed here and its close checked: a full disk shows only when the last buffered
+  // bytes go out.
+  SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+  bool ok = out && IMG_SavePNG_RW(s, out, 0) == 0;
+  if (out) ok = SDL_RWclose(out) == 0 && ok;
   SDL_FreeSurface(s);
   return ok;
 }

@@ -111,6 +111,10 @@ TEST_F(DriverTest, ScreenshotIsWrittenAndAnUnwritableOneFails) {
   r = play("screenshot " + (dir / "no" / "such" / "folder.png").string() + "\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("script line 1"), std::string::npos) << r.err;
+  // A device that takes the file but not its bytes: the write fails when the file is closed.
+  r = play("screenshot /dev/full\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("script line 1: cannot write the screenshot /dev/full"), std::string::npos) << r.err;
 }
 
 TEST_F(DriverTest, DrivenThroughStandardInputAndOutput) {

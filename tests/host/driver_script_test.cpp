@@ -40,6 +40,8 @@ const GoodLine kGood[] = {
     {"dump", ScriptOp::Dump, {}, "", false},
     {"sync", ScriptOp::Sync, {}, "", false},
     {"seed 42", ScriptOp::Seed, {42}, "", false},
+    {"wait 86400", ScriptOp::Wait, {86400}, "", false},
+    {"until scene MainScreen timeout 86400", ScriptOp::Until, {86400}, "MainScreen", false},
 };
 
 TEST(DriverScript, EveryCommandParses) {
@@ -88,6 +90,14 @@ TEST(DriverScript, MalformedLinesAreRefusedWithTheReason) {
       {"screenshot", "unknown command"},
       {"seed 1.5", "seed N"},
       {"dump now", "unknown command"},
+      // Times too long for any run (a day of game time at most): refused, not rounded away.
+      {"wait 1e300", "wait S\": S is at most 86400 s"},
+      {"wait 1e17", "wait S\": S is at most 86400 s"},
+      {"wait 86400.5", "wait S\": S is at most 86400 s"},
+      {"drag 1 2 3 4 1e20", "drag X1 Y1 X2 Y2 S\": S is at most 86400 s"},
+      {"until scene MainScreen timeout 1e300", "until scene NAME timeout S\": S is at most 86400 s"},
+      {"wait inf", "wait S"},
+      {"wait nan", "wait S"},
   };
   for (const auto& b : kBad) {
     std::string error;
