@@ -1,10 +1,15 @@
 #include "host/entry_tap.h"
 
 #include <map>
+#include <mutex>
 
 namespace host {
 
 namespace {
+// The host may call the entry points on any thread while the main thread adds and removes
+// observers. Observers run under the lock, so once an owner has removed its observer no call can
+// still be inside it; the lock is recursive so that an observer may remove itself.
+std::recursive_mutex gMutex;
 EntryPoints gReal;
 std::map<const void*, EntryObserver>& observers() {
   static std::map<const void*, EntryObserver> all;
@@ -14,10 +19,15 @@ std::map<const void*, EntryObserver>& observers() {
 // One trampoline per reward entry point, made from its member and exported name.
 template <EntryPoints::Native EntryPoints::*Member, const char* const* Name>
 void trampoline(void* env, void* cls) {
-  // A copy: an observer may remove itself.
-  const auto current = observers();
-  for (const auto& [key, obs] : current) obs(*Name);
-  if (EntryPoints::Native fn = gReal.*Member) fn(env, cls);
+  EntryPoints::Native fn = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    // A copy: an observer may remove itself.
+    const auto current = observers();
+    for (const auto& [key, obs] : current) obs(*Name);
+    fn = gReal.*Member;
+  }
+  if (fn) fn(env, cls);
 }
 
 constexpr const char* kLoaded = kRewardLoadedName;
@@ -28,6 +38,7 @@ constexpr const char* kClosed = kRewardClosedName;
 }  // namespace
 
 EntryPoints tapEntries(const EntryPoints& real) {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   gReal = real;
   EntryPoints tapped = real;
   tapped.rewardLoaded = &trampoline<&EntryPoints::rewardLoaded, &kLoaded>;
@@ -39,6 +50,7 @@ EntryPoints tapEntries(const EntryPoints& real) {
 }
 
 void setEntryObserver(const void* key, EntryObserver observer) {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   if (observer) {
     observers()[key] = std::move(observer);
   } else {

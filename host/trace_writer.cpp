@@ -36,6 +36,7 @@ void TraceWriter::write(const std::string& ev, TraceEvent fields) {
   e["t"] = traceTime(eng::Director::get().time());
   e["ev"] = ev;
   for (auto& [key, value] : fields.items()) e[key] = std::move(value);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   ++count_;
   for (const Listener& l : listeners_) l(e);
   if (!out_) return;
@@ -45,6 +46,7 @@ void TraceWriter::write(const std::string& ev, TraceEvent fields) {
 }
 
 void TraceWriter::flush() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (out_) std::fflush(out_);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The driver's trace: JSON Lines, one event a line, each stamped with the game time "t" in
 // seconds. Written to a file, to standard output ("-") or nowhere; listeners in the same process
-// see every event as it is written.
+// see every event as it is written. Events may come from any thread (the host calls the entry
+// points on its own): each is written whole, one at a time.
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,18 @@ class TraceWriter {
   void write(const std::string& ev, TraceEvent fields = TraceEvent::object());
   void flush();
   using Listener = std::function<void(const TraceEvent&)>;
-  void addListener(Listener l) { listeners_.push_back(std::move(l)); }
-  size_t eventCount() const { return count_; }
+  void addListener(Listener l) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    listeners_.push_back(std::move(l));
+  }
+  size_t eventCount() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return count_;
+  }
 
  private:
+  // Recursive: a listener may write an event of its own.
+  mutable std::recursive_mutex mutex_;
   std::FILE* out_ = nullptr;
   bool ownsFile_ = false;
   size_t count_ = 0;

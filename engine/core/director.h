@@ -1,6 +1,7 @@
 #pragma once
 // Runs scenes: the running scene, scenes pushed over it, replacement, the frame step on the
 // virtual clock, and work handed over to the main thread.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,9 +57,10 @@ class Director {
   // One frame of dt seconds: work handed to the main thread, pending scene changes, actions,
   // updates, timers, then destruction of removed nodes.
   void step(double dt);
-  // Virtual time of the frames run so far.
-  double time() const { return time_; }
-  uint64_t frameCount() const { return frames_; }
+  // Virtual time of the frames run so far (readable from any thread: traces stamp events the
+  // host sends from its own).
+  double time() const { return time_.load(std::memory_order_relaxed); }
+  uint64_t frameCount() const { return frames_.load(std::memory_order_relaxed); }
   // Builds the draw list of the running scene.
   void render(RenderQueue& queue);
 
@@ -102,8 +104,8 @@ class Director {
   std::vector<std::function<void(double)>> frameHooks_;
   SceneObserver sceneObserver_;
   double interval_ = 1.0 / 60;
-  double time_ = 0;
-  uint64_t frames_ = 0;
+  std::atomic<double> time_ = 0;
+  std::atomic<uint64_t> frames_ = 0;
   bool animating_ = true;
   bool ended_ = false;
   bool stats_ = false;

@@ -12,6 +12,7 @@ void InputRouter::pointer(TouchPhase phase, int id, Vec2 px) {
   } else if (id != active_) {
     return;
   }
+  activeAt_ = px;
   Director& d = Director::get();
   const Vec2 p = d.view().windowToDesign(px);
   if (phase == TouchPhase::Began) toOverlay_ = overlay_ && overlay_(TouchPhase::Began, p);
@@ -44,6 +45,9 @@ void InputRouter::keyUp(PlatformKey key) {
 
 void InputRouter::setForeground(bool foreground) {
   if (foreground == foreground_) return;
+  // A finger (or button) held while the window goes away is not seen to lift: the touch ends here,
+  // cancelled, so that nothing (a held gate button, a dragged tool) stays held meanwhile.
+  if (!foreground && active_ >= 0) pointer(TouchPhase::Cancelled, active_, activeAt_);
   foreground_ = foreground;
   notify({foreground ? InputEvent::Kind::Foreground : InputEvent::Kind::Background, TouchPhase::Ended, {}});
   Application* app = Application::instance();

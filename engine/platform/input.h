@@ -48,6 +48,7 @@ class InputRouter {
   InputObserver observer_;
   std::function<void()> toggleFullscreen_;
   int active_ = -1;  // pointer being followed
+  Vec2 activeAt_;    // where it was last seen, in window pixels
   bool toOverlay_ = false;
   bool foreground_ = true;
 };

@@ -144,3 +144,41 @@ TEST(WindowOptions, CommandLine) {
   WindowOptions w;
   EXPECT_FALSE(parseWindowOptions({"--window"}, w));
 }
+
+TEST_F(InputTest, LosingFocusCancelsTheHeldTouchWhereItWasLastSeen) {
+  std::vector<std::pair<char, Vec2>> cancelled;
+  auto scene = Scene::create();
+  auto listener = std::make_unique<TouchListener>();
+  listener->onTouchBegan = [](Touch*) { return true; };
+  listener->onTouchCancelled = [&](Touch* t) { cancelled.push_back({'c', t->location}); };
+  Director::get().eventDispatcher().addTouchListener(std::move(listener), scene.get());
+  Director::get().replaceScene(std::move(scene));
+  rt.step();
+
+  input.pointer(TouchPhase::Began, 1, {10, 10});
+  input.pointer(TouchPhase::Moved, 1, {20, 30});
+  input.setForeground(false);
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].second, Vec2(40, 768 - 60));
+  // The lift that comes after focus returns belongs to no touch; a new touch is followed at once.
+  input.setForeground(true);
+  input.pointer(TouchPhase::Ended, 1, {20, 30});
+  EXPECT_EQ(cancelled.size(), 1u);
+  input.pointer(TouchPhase::Began, 2, {100, 100});
+  input.setForeground(false);
+  EXPECT_EQ(cancelled.size(), 2u);
+}
+
+TEST_F(InputTest, LosingFocusCancelsATouchAnOverlayHolds) {
+  // A grown-up gate's hold button is an overlay: a hold must not outlast the window's focus.
+  std::vector<TouchPhase> overlay;
+  input.setOverlayTouch([&](TouchPhase phase, Vec2) {
+    overlay.push_back(phase);
+    return true;
+  });
+  input.pointer(TouchPhase::Began, 1, {100, 100});
+  input.setForeground(false);
+  input.setForeground(false);
+  EXPECT_EQ(overlay, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled}));
+  EXPECT_TRUE(events.empty());
+}

@@ -1,0 +1,116 @@
+// The bridge lets the host call the rewarded-video entry points on a thread of its own. These
+// calls pass through the host's entry tap into the trace while the main thread runs the game and
+// drivers (with their traces and observers) are made and destroyed. The sanitizer build with the
+// thread checker runs these tests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "host/headless_driver.h"
+#include "host/scripted_host.h"
+#include "host/trace_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EntryThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("playday-entry-threads-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  host::HostOptions options(int n) const {
+    host::HostOptions o;
+    o.headless = true;
+    o.assetDir = PLAYDAY_ASSET_DIR;
+    o.dataDir = (dir / "data").string();
+    o.trace = (dir / ("trace" + std::to_string(n) + ".jsonl")).string();
+    o.seed = 7;
+    return o;
+  }
+  fs::path dir;
+};
+
+// The host's thread: every reward entry point, over and over, until told to stop.
+class HostThread {
+ public:
+  explicit HostThread(const host::EntryPoints& entries)
+      : thread_([this, entries] {
+          while (!stop_) {
+            for (auto fn : {entries.rewardLoaded, entries.userEarnedReward, entries.rewardCompleted,
+                            entries.rewardClosed, entries.rewardFailedToLoad})
+              fn(nullptr, nullptr);
+            ++rounds_;
+            std::this_thread::yield();
+          }
+        }) {}
+  ~HostThread() { stop(); }
+  int stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return rounds_;
+  }
+  int rounds() const { return rounds_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> rounds_{0};
+  std::thread thread_;
+};
+
+int entryEvents(const fs::path& trace) {
+  std::ifstream in(trace);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += line.find("\"ev\":\"entry\"") != std::string::npos;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(EntryThreads, RewardCallsFromAnotherThreadReachTheTraceWholeWhileTheGameRuns) {
+  int rounds = 0;
+  {
+    host::ScriptDriver driver(options(0));
+    ASSERT_EQ(driver.openError(), "");
+    ASSERT_TRUE(driver.launch());
+    HostThread hostThread(driver.host().entries());
+    std::string why;
+    for (int i = 0; i < 20000 && (i < 20 || hostThread.rounds() < 50); ++i)
+      ASSERT_TRUE(driver.runLine("wait 0.05", &why)) << why;
+    rounds = hostThread.stop();
+  }
+  EXPECT_GE(rounds, 50);
+  // Every call is one whole line of the trace: five entry points a round (the last maybe cut short).
+  const int events = entryEvents(dir / "trace0.jsonl");
+  EXPECT_GE(events, rounds * 5);
+  EXPECT_LT(events, rounds * 5 + 5);
+}
+
+TEST_F(EntryThreads, RewardCallsFromAnotherThreadWhileDriversComeAndGo) {
+  host::EntryPoints entries;
+  {
+    host::ScriptDriver first(options(0));
+    ASSERT_EQ(first.openError(), "");
+    entries = first.host().entries();
+  }
+  HostThread hostThread(entries);
+  for (int n = 1; n <= 6; ++n) {
+    host::ScriptDriver driver(options(n));
+    ASSERT_EQ(driver.openError(), "");
+    ASSERT_TRUE(driver.launch());
+    std::string why;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver.runLine("wait 0.05", &why)) << why;
+  }
+  EXPECT_GT(hostThread.stop(), 0);
+  int seen = 0;
+  for (int n = 1; n <= 6; ++n) seen += entryEvents(dir / ("trace" + std::to_string(n) + ".jsonl"));
+  EXPECT_GT(seen, 0);
+}
