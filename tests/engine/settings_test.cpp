@@ -267,7 +267,11 @@ TEST_F(SettingsTest, KilledDuringWritesTheFileIsWholeAndKeepsEveryAcknowledgedVa
       }
     }
     ::close(pipeFds[1]);
-    ::usleep(static_cast<useconds_t>(200 + next() % 3000));
+    // Once the child has stored its first value, it is killed at a random moment of the writes after.
+    int first = 0;
+    ASSERT_EQ(::read(pipeFds[0], &first, sizeof first), ssize_t(sizeof first)) << "round " << round;
+    acknowledged = first;
+    ::usleep(static_cast<useconds_t>(next() % 2000));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     for (int v = 0; ::read(pipeFds[0], &v, sizeof v) == sizeof v;) acknowledged = v;
