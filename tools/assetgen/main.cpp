@@ -1,6 +1,9 @@
 // assetgen: writes the placeholder asset pack described by the manifest into a folder.
 //   assetgen --manifest FILE --skeletons FILE --font FILE --licence FILE --out DIR
 //            [--emoji FILE --emoji-licence FILE] [--contact-sheet DIR] [--only PREFIX] [--jobs N] [--labels]
+//   assetgen --icons DIR --icon-name NAME [--emoji FILE]
+// --icons writes the game's menu icon instead, at the desktop's usual sizes, as an icon theme's
+// folders: DIR/hicolor/NxN/apps/NAME.png.
 // --labels writes each row's label onto its picture, for telling placeholder art apart.
 #include <SDL.h>
 
@@ -13,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "app_icon.h"
 #include "canvas.h"
 #include "label.h"
 #include "manifest.h"
@@ -27,7 +31,7 @@ using namespace assetgen;
 namespace {
 
 struct Options {
-  std::string manifest, skeletons, font, licence, out, sheet, only;
+  std::string manifest, skeletons, font, licence, out, sheet, only, icons, iconName;
   std::string emoji = ASSETGEN_EMOJI_JSON, emojiLicence = ASSETGEN_EMOJI_LICENCE;
   int jobs = 0;
   bool labels = false;
@@ -38,7 +42,8 @@ bool parse(int argc, char** argv, Options& o) {
                                                {"--font", &o.font},         {"--licence", &o.licence},
                                                {"--out", &o.out},           {"--contact-sheet", &o.sheet},
                                                {"--only", &o.only},         {"--emoji", &o.emoji},
-                                               {"--emoji-licence", &o.emojiLicence}};
+                                               {"--emoji-licence", &o.emojiLicence}, {"--icons", &o.icons},
+                                               {"--icon-name", &o.iconName}};
   for (int i = 1; i < argc; i += 2) {
     std::string f = argv[i];
     if (f == "--labels") {
@@ -56,7 +61,7 @@ bool parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  return !o.manifest.empty() && !o.skeletons.empty() && !o.font.empty() && !o.out.empty();
+  return (!o.icons.empty() && !o.iconName.empty()) || (!o.manifest.empty() && !o.skeletons.empty() && !o.font.empty() && !o.out.empty());
 }
 
 // Every row must be something the generator can make, before anything is written.
@@ -96,6 +101,25 @@ Canvas paint(const Entry& e, Labeller& labels) {
 
 bool writeBytes(const fs::path& p, const std::vector<uint8_t>& b) { return writeFile(p.string(), b.data(), b.size()); }
 bool writeText(const fs::path& p, const std::string& s) { return writeFile(p.string(), s.data(), s.size()); }
+
+// The menu icon at the sizes desktop themes look for.
+bool writeIcons(const std::string& folder, const std::string& name) {
+  constexpr int kSizes[] = {48, 64, 128, 256};
+  bool ok = true;
+  for (int size : kSizes) {
+    Canvas c(size, size);
+    paintAppIcon(c);
+    const std::string sizes = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path file = fs::path(folder) / "hicolor" / sizes / "apps" / (name + ".png");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec || !writeBytes(file, c.encodePng())) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", file.string().c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
 
 bool generate(const Entry& e, const Options& o, const SkeletonTable& skel, Labeller& labels, std::string& error) {
   fs::path path = fs::path(o.out) / e.name;
@@ -155,7 +179,8 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --skeletons FILE --font FILE --licence FILE --out DIR "
-                 "[--emoji FILE --emoji-licence FILE] [--contact-sheet DIR] [--only PREFIX] [--jobs N] [--labels]\n");
+                 "[--emoji FILE --emoji-licence FILE] [--contact-sheet DIR] [--only PREFIX] [--jobs N] [--labels]\n"
+                 "       assetgen --icons DIR --icon-name NAME [--emoji FILE]\n");
     return 2;
   }
   auto start = std::chrono::steady_clock::now();
@@ -165,6 +190,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "assetgen: %s\n", error.c_str());
     return 1;
   }
+  if (!o.icons.empty()) return writeIcons(o.icons, o.iconName) ? 0 : 1;
   auto entries = readManifest(o.manifest, error);
   SkeletonTable skel;
   if (!entries || !readSkeletonTable(o.skeletons, skel, error) || !validate(*entries, error)) {
