@@ -1,11 +1,10 @@
 #include "host/game_module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <array>
-#include <climits>
 #include <string>
+
+#include "host/program_layout.h"
 
 namespace host {
 
@@ -45,14 +44,7 @@ std::unique_ptr<GameModule> GameModule::load(const std::string& path, std::strin
   return m;
 }
 
-std::string GameModule::besideExecutable(const std::string& fileName) {
-  std::array<char, PATH_MAX> buf{};
-  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return fileName;
-  std::string exe(buf.data(), static_cast<size_t>(n));
-  const size_t slash = exe.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/" + fileName;
-}
+std::string GameModule::besideExecutable(const std::string& fileName) { return programFolder() + "/" + fileName; }
 
 // The module stays mapped (RTLD_NODELETE): the engine may still hold callbacks made by its code.
 GameModule::~GameModule() {

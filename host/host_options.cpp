@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "host/game_module.h"
+#include "host/program_layout.h"
 
 namespace host {
 
@@ -73,8 +73,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
 
 std::string usage() {
   return "usage: playday [options]\n"
-         "  --assets DIR       asset folder (default: the generated pack, build/assets)\n"
-         "  --data-dir DIR     folder of the stored settings\n"
+         "  --assets DIR       asset folder (default: the pack of this program: build/assets, or\n"
+         "                     share/playday when installed)\n"
+         "  --data-dir DIR     folder of the stored settings (default: $XDG_DATA_HOME/playday,\n"
+         "                     or ~/.local/share/playday)\n"
          "  --seed N           seed of the random engine\n"
          "  --no-ads           a host without ads: none ever loads, and the game is told so\n"
          "  --portrait         portrait window (768 x 1024 design)\n"
@@ -82,18 +84,13 @@ std::string usage() {
          "  --fullscreen       start full screen (F11 toggles)\n"
          "  --headless [SECS]  run without a window for SECS seconds of game time (default 10)\n"
          "  --screenshot FILE  headless: write the last frame (with the host's overlays) as a PNG\n"
-         "  --module FILE      game module (default: libplayday_game.so beside the program)\n"
+         "  --module FILE      game module (default: libplayday_game.so beside the program, or in\n"
+         "                     lib/playday when installed)\n"
          "  --script FILE|-    headless: run the driver script (- reads standard input)\n"
          "  --trace FILE|-     headless: write the JSON Lines trace (- writes standard output)\n"
          "  --record FILE      desktop: write the session as a driver script to replay headless\n";
 }
 
-std::string defaultAssetDir() {
-  const std::string module = GameModule::besideExecutable("");
-  // module is "<build>/bin/"; the pack is "<build>/assets".
-  std::string bin = module.substr(0, module.size() - 1);
-  const size_t slash = bin.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : bin.substr(0, slash)) + "/assets";
-}
+std::string defaultAssetDir() { return layoutAround(programFolder()).assetFolder; }
 
 }  // namespace host

@@ -11,14 +11,14 @@ namespace host {
 
 struct HostOptions {
   bool noAds = false;
-  std::string assetDir;  // empty: the generated pack beside bin/ (build/assets)
+  std::string assetDir;  // empty: the program's own pack (build/assets, or share/playday installed)
   std::string dataDir;   // empty: the per-user data folder
   std::optional<uint32_t> seed;
   eng::platform::WindowOptions window;
   bool headless = false;
   double headlessSeconds = 10;
   std::string screenshot;  // headless: the last frame as a PNG
-  std::string modulePath;  // empty: libplayday_game.so beside the executable
+  std::string modulePath;  // empty: the program's own module (beside it, or in lib/playday installed)
   bool help = false;
   // Headless driver: the script ("-": standard input; empty: just run headlessSeconds) and the
   // trace ("-": standard output; empty: none).
@@ -31,7 +31,8 @@ struct HostOptions {
 // False with a message in `error` for an unknown option or a malformed value.
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, std::string* error);
 std::string usage();
-// The generated asset pack for an executable in <build>/bin: <build>/assets.
+// The asset pack of the running program: <build>/assets in a build tree, <prefix>/share/playday
+// installed.
 std::string defaultAssetDir();
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "host/entry_tap.h"
+#include "host/program_layout.h"
 
 namespace host {
 
@@ -47,7 +48,7 @@ std::unique_ptr<HostSession> HostSession::open(const HostOptions& o, std::string
   if (o.seed) eng::seedRandom(*o.seed);
 
   std::unique_ptr<HostSession> s(new HostSession);
-  s->module_ = GameModule::load(o.modulePath.empty() ? GameModule::besideExecutable() : o.modulePath, error);
+  s->module_ = GameModule::load(o.modulePath.empty() ? layoutAround(programFolder()).moduleFile : o.modulePath, error);
   if (!s->module_) return nullptr;
   // The reward entry points go through the taps that traces and recordings observe.
   s->ads_ = std::make_unique<SimulatedAds>(tapEntries(s->module_->entries()), o.noAds);
