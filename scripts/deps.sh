@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the build needs, only what is missing: Debian packages, then the npm packages
-# pinned in tools/assetgen/package-lock.json (the vector art the asset generator renders).
+# Installs what the build needs, only what is missing: Debian packages (the last line makes the
+# game's own Debian packages and checks their menu entry and AppStream file), then the npm
+# packages pinned in tools/assetgen/package-lock.json (the vector art the asset generator renders).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation librsvg2-dev
-  espeak-ng fluidsynth fluid-soundfont-gm lame)
+  espeak-ng fluidsynth fluid-soundfont-gm lame
+  dpkg-dev file desktop-file-utils appstream)
 # npm may come with a nodejs from elsewhere; Debian's otherwise.
 command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
