@@ -221,20 +221,21 @@ void pDots(Art& a) {
 
 // "logo": the game's title plate: a ribbon with the girl, a crown and sparkles.
 void pLogo(Art& a) {
+  // Nothing in the top eighth: the main screen shows the plate's top edge just above the screen.
   float W = a.W, H = a.H;
   std::string b;
   const char* bands[] = {kRed, kOrange, kYellow, kGreen, kBlue, kLilac};
   for (int i = 0; i < 6; ++i)
-    b += fmt("<path d=\"M%g %g A%g %g 0 0 1 %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\"/>", W * 0.12f + i * H * 0.055f, H * 0.78f,
-             W * 0.38f - i * H * 0.055f, H * 0.62f - i * H * 0.055f, W * 0.88f - i * H * 0.055f, H * 0.78f, bands[i], H * 0.058f);
-  b += cloud(W * 0.16f, H * 0.92f, H * 0.2f) + cloud(W * 0.84f, H * 0.92f, H * 0.2f);
-  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/><circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", W / 2, H * 0.56f, H * 0.34f,
-           kWhite, W / 2, H * 0.56f, H * 0.3f, kPinkLight);
+    b += fmt("<path d=\"M%g %g A%g %g 0 0 1 %g %g\" fill=\"none\" stroke=\"%s\" stroke-width=\"%g\"/>", W * 0.12f + i * H * 0.055f, H * 0.84f,
+             W * 0.38f - i * H * 0.055f, H * 0.56f - i * H * 0.055f, W * 0.88f - i * H * 0.055f, H * 0.84f, bands[i], H * 0.058f);
+  b += cloud(W * 0.16f, H * 0.96f, H * 0.18f) + cloud(W * 0.84f, H * 0.96f, H * 0.18f);
+  b += fmt("<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/><circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\"/>", W / 2, H * 0.62f, H * 0.3f,
+           kWhite, W / 2, H * 0.62f, H * 0.26f, kPinkLight);
   drawBody(a, b);
-  drawEmojiFitted(a.c, "girl", W / 2 - H * 0.24f, H * 0.33f, H * 0.48f, H * 0.48f);
-  drawEmojiFitted(a.c, "crown", W / 2 - H * 0.13f, H * 0.04f, H * 0.26f, H * 0.26f);
-  drawEmojiFitted(a.c, "sparkles", W * 0.2f, H * 0.12f, H * 0.22f, H * 0.22f);
-  drawEmojiFitted(a.c, "sparkling-heart", W * 0.68f, H * 0.1f, H * 0.22f, H * 0.22f);
+  drawEmojiFitted(a.c, "girl", W / 2 - H * 0.21f, H * 0.42f, H * 0.42f, H * 0.42f);
+  drawEmojiFitted(a.c, "crown", W / 2 - H * 0.11f, H * 0.14f, H * 0.22f, H * 0.22f);
+  drawEmojiFitted(a.c, "sparkles", W * 0.2f, H * 0.22f, H * 0.2f, H * 0.2f);
+  drawEmojiFitted(a.c, "sparkling-heart", W * 0.68f, H * 0.2f, H * 0.2f, H * 0.2f);
 }
 
 }  // namespace
