@@ -21,6 +21,7 @@
 //   think:EMOJI                a thought bubble wishing for the object
 //   coat:KIND/@FILE            a layer over the pack's row FILE, cut to its outline: dust, mud,
 //                              soap, water, cream or paint
+//   blink:@FILE                closed lids over the eyes of FILE's picture, at its size
 //   makeup:NAME                a make-up tool working up and left of where it is held
 //   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
 #include <algorithm>
@@ -870,6 +871,31 @@ void pCoat(Art& a) {
   a.c.draw(layer, 0, 0);
 }
 
+// Closed lids over the eyes of the pack's row FILE (the scene shows this layer at FILE's middle
+// for a moment to blink): the eyes are the darkest spots of its picture, one each side.
+void pBlink(Art& a) {
+  Canvas base(int(a.W), int(a.H));
+  base.drawScaled(rowPicture(a.param.substr(1)), 0, 0, int(a.W), int(a.H));
+  for (int side = 0; side < 2; ++side) {
+    Canvas::Bounds b{int(a.W), int(a.H), 0, 0};
+    Colour around{0, 0, 0, 0};
+    for (int y = 0; y < int(a.H * 0.6f); ++y)
+      for (int x = side * int(a.W) / 2; x < (side + 1) * int(a.W) / 2; ++x) {
+        Colour c = base.at(x, y);
+        if (c.a > 0.5f && c.luminance() < 0.16f)
+          b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+      }
+    if (b.x1 <= b.x0) continue;
+    // The lid takes the colour just outside the eye.
+    around = base.at(std::max(0, b.x0 - 3), (b.y0 + b.y1) / 2);
+    if (around.a < 0.5f) around = averageColour(base);
+    float cx = (b.x0 + b.x1) / 2.0f, cy = (b.y0 + b.y1) / 2.0f, rx = (b.x1 - b.x0) / 2.0f + 1.5f, ry = (b.y1 - b.y0) / 2.0f + 1.5f;
+    a.c.fill(ellipse(cx, cy, rx, ry), Colour{around.r, around.g, around.b, 1});
+    a.c.fill(intersect(outline(ellipse(cx, cy - ry * 0.6f, rx, ry), std::max(1.5f, ry * 0.35f)), box(cx, cy + ry, rx + 2, ry)),
+             Colour::hex("1c1c1c"));
+  }
+}
+
 void pTile(Art& a) {
   auto p = split(a.param);
   Shape tile = box(a.W / 2, a.H / 2, a.W / 2 - 3, a.H / 2 - 3, std::min(a.W, a.H) * 0.2f);
@@ -911,6 +937,7 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"mash", pMash},
                            {"tile", pTile},
                            {"coat", pCoat},
+                           {"blink", pBlink},
                            {"makeup", pMakeup},
                            {"think", pThink},
                            {"tool", pTool}}};
