@@ -81,6 +81,9 @@ TEST(DriverLevels, EachBuiltSubLevelLeadsToTheNextThroughTheLoadingScreen) {
             << player.failure();
         EXPECT_EQ(RSCENENO, stop.nextSubLevel);
       }
+      // A tour that ends back at the activity selection (cooking's last dish) is not left by the back key.
+      const char* lastScene = !b.then.empty() ? b.then.back().nextScene : b.thenScene;
+      if (lastScene && std::string(lastScene) == "LevelScreen") continue;
       ASSERT_TRUE(player.wait(2) && player.line("key back") && player.line("until scene Ad_Popup timeout 2") &&
                   player.wait(1) && player.tap({970, 584}) && player.line("until scene LevelScreen timeout 3"))
           << player.failure();

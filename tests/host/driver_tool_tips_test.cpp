@@ -182,7 +182,9 @@ TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
                            "TQD_200621_V43UseOb2.png", "TQD_200621_V43UseOb3.png",
                            "TQD_200621_V51UseTool1.png", "TQD_200621_V51UseTool2.png", "TQD_200621_V51UseTool4An1.png",
                            "TQD_200621_V51UseTool5Bottle.png", "TQD_200621_V51UseTool6An1.png", "TQD_200621_V51UseTool7.png",
-                           "TQD_200621_V53UseTool4.png", "TQD_200621_V53UseTool5An1.png"})
+                           "TQD_200621_V53UseTool4.png", "TQD_200621_V53UseTool5An1.png",
+                           "TQD_200621_V25UseFood11.png", "TQD_200621_V26Knife.png", "TQD_200621_V26DecUse1.png",
+                           "TQD_200621_V26DecUse2.png", "TQD_200621_V26DecUse3.png", "TQD_200621_V26CoconutU2.png"})
     EXPECT_TRUE(watch.seen().count(tool)) << tool << " was never held with its probe";
   for (const auto& [tool, s] : watch.seen())
     EXPECT_EQ(s.misses, 0) << tool << ": " << s.misses << " of " << s.samples << " moves miss it, first: " << s.firstMiss;

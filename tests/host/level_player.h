@@ -106,7 +106,8 @@ struct BuiltLevel {
 // first colour, then done; nor have the castle's and the boat's decorations: the player taps the
 // first few.
 inline const BuiltLevel kBuilt[] = {
-    {"cooking: fruit milkshake, pani puri, hot dog, fruit plate, feeding by wish", {762, 150}, {262, 485}, "FoodDish", 2, 2, true, {}, 4},
+    {"cooking: the six dishes, the last one's next button back to the activity selection", {762, 150}, {262, 485},
+     "FoodDish", 2, 2, true, {}, 5, 1, "LevelScreen"},
     {"outdoor: sand boxes, castle, clay castles, boat", {762, 485}, {387, 485}, "ActivityView", 3, 4, false, {}, 0, 1,
      nullptr,
      {{{"TQD_200621_V31Panel1.png", "TQD_200621_V31Panel2.png", "TQD_200621_V31Panel3.png", "TQD_200621_V31Panel4.png"},

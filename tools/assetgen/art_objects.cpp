@@ -24,6 +24,9 @@
 //   blink:@FILE                closed lids over the eyes of FILE's picture, at its size
 //   makeup:NAME                a make-up tool working up and left of where it is held
 //   tool:NAME[/FRAME]          a tool drawn for its scene's probe (see kTools)
+//   held:EMOJI/DX/DY/SIZE      an emoji SIZE px across, centred DX right of and DY above the
+//                              picture's middle: a thing carried by its middle whose probe rides
+//                              away from the finger, or a layer that shows where it was put down
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -132,6 +135,13 @@ Colour averageColour(const Canvas& c) {
 void pWhole(Art& a) {
   auto p = split(a.param);
   drawSvgFitted(a.c, svgOf(p), 2, 2, a.W - 4, a.H - 4, number(p, 2, 0));
+}
+
+void pHeld(Art& a) {
+  auto p = split(a.param);
+  const float side = number(p, 3, std::min(a.W, a.H));
+  const float cx = a.W / 2 + number(p, 1, 0), cy = a.H / 2 - number(p, 2, 0);
+  drawSvgFitted(a.c, svgOf(p), cx - side / 2, cy - side / 2, side, side);
 }
 
 void pRest(Art& a) {
@@ -299,6 +309,19 @@ void knife(Art& a, bool resting) {
   bool lying = a.W > a.H;
   drawSvgFitted(a.c, emojiSvg("kitchen-knife"), 3, 3, a.W - (resting ? 10 : 6), a.H - (resting ? 10 : 6), lying ? -45 : -135);
   if (resting) dropShadow(a.c, 4, 5, 0.35f);
+}
+
+void coconutKnife(Art& a) {
+  // Held at its grip (the anchor: a fifth across, 0.4 up) with the blade rising to the right
+  // through the probe, 25 right of and 75 above the grip.
+  const float gx = a.W * 0.2f, gy = a.H * 0.6f;
+  const float len = std::hypot(25.0f, 75.0f), ux = 25 / len, uy = -75 / len;
+  const float tipX = gx + ux * 130, tipY = gy + uy * 130, endX = gx - ux * 60, endY = gy - uy * 60;
+  const float pad = 14;
+  const float x0 = std::max(0.0f, std::min(tipX, endX) - pad), y0 = std::max(0.0f, std::min(tipY, endY) - pad);
+  const float x1 = std::min(a.W, std::max(tipX, endX) + pad), y1 = std::min(a.H, std::max(tipY, endY) + pad);
+  const float lean = std::atan2(ux, -uy) * 180 / kPi;  // clockwise from upright
+  drawSvgFitted(a.c, emojiSvg("kitchen-knife"), x0, y0, x1 - x0, y1 - y0, -135 + lean);
 }
 
 void creamTube(Art& a) {
@@ -719,6 +742,7 @@ constexpr ToolPainter kTools[] = {
     {"bucket-rest", [](Art& a) { bucket(a, true); }},
     {"knife", [](Art& a) { knife(a, false); }},
     {"knife-rest", [](Art& a) { knife(a, true); }},
+    {"coconut-knife", coconutKnife},
     {"cream-tube", creamTube},
     {"soap", soapBar},
     {"shower", shower},
@@ -928,6 +952,7 @@ void pThink(Art& a) {
 
 const PainterSet kObjects{{{"whole", pWhole},
                            {"rest", pRest},
+                           {"held", pHeld},
                            {"cut", pCut},
                            {"bite", pBite},
                            {"part", pPart},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/games/cooking/dish_coconut.h"
 #include "game/games/cooking/dish_fruit_plate.h"
 #include "game/games/cooking/dish_wish.h"
 #include "game/shell/globals.h"
@@ -43,12 +44,16 @@ const ReleaseCase kReleases[] = {
     {"fruit plate berry bowl B", 4, 9, fruitplate::kBowlB},
     {"fruit plate piece to feed", 4, 10, fruitplate::kCarried, fruitplate::PlatePiece(15)},
     {"wished food", 5, 0, wish::kFoodNow, wish::kTrayContent},
+    {"coconut knife", 6, 1, coconut::kKnife},
+    {"coconut decoration", 6, 3, coconut::kDecoration1, coconut::kTrayItem1},
+    {"coconut drink", 6, 5, coconut::kDrink},
 };
 
 const std::vector<Vec2>& TipsOf(int dish) {
   static const std::vector<Vec2> none;
   if (dish == 4) return kFruitPlateTips;
   if (dish == 5) return kWishTips;
+  if (dish == 6) return kCoconutTips;
   return none;
 }
 

@@ -21,4 +21,8 @@ inline const std::vector<eng::Vec2> kFruitPlateTips = {{25, 75}, {25, 75}, {25, 
 // The wished food is carried, with its probe, 50 above the finger.
 inline const std::vector<eng::Vec2> kWishTips = {{0, 50}};
 
+// The coconut's knife, decorations and drink carry their probe 25 to the right of the finger and
+// 75 above it (steps 1, 3 and 5).
+inline const std::vector<eng::Vec2> kCoconutTips = {{}, {25, 75}, {}, {25, 75}, {}, {25, 75}};
+
 }  // namespace cookingtest
