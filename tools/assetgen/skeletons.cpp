@@ -63,14 +63,15 @@ struct Look {
   const char* skin;
   const char* hair;
   const char* iris;
+  const char* lips;
   float scale;     // the boys are smaller: on the dance stage they stand higher up at scale 0.7
   float headRise;  // the head bone above the torso: the dress-up girl's head sits lower, so that a
                    // cap stays on screen where the main screen shows her
 };
-const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", 1.0f, 260},
-                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", 1.0f, 236},
-                       {"boy", "f0c09a", "3a2618", "4a3020", 0.78f, 260},
-                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", 1.0f, 260}};
+const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 260},
+                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 236},
+                       {"boy", "f0c09a", "3a2618", "4a3020", "d98a7a", 0.78f, 260},
+                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", "f0708a", 1.0f, 260}};
 
 const Look& lookFor(const std::string& style) {
   for (const auto& l : kLooks)
@@ -246,7 +247,7 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
     bool setup;
   };
   std::vector<SlotOut> slots;
-  const char* roles[] = {look.skin, clothes.c_str(), look.hair, look.iris, "302020", "f0708a"};
+  const char* roles[] = {look.skin, clothes.c_str(), look.hair, look.iris, "302020", look.lips};
   const bool boy = std::string(look.style) == "boy";
   for (const Part& p : kBody) {
     std::string shape = p.shape;
