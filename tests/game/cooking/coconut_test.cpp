@@ -26,9 +26,11 @@ class CoconutTest : public CookingFixture {
  protected:
   void SetUp() override {
     CookingFixture::SetUp();
+    iPhone5 = OnPhone();
     tips = kCoconutTips;
     Open(6);
   }
+  virtual bool OnPhone() const { return false; }
   void FollowTurns(int n) {
     for (int i = 0; i < n; ++i) {
       ASSERT_TRUE(AwaitTurn()) << "stuck at turn " << i << ", step " << scene->NextStep();
@@ -128,6 +130,19 @@ TEST_F(CoconutTest, DecorationsInAnyOrderThenTheBoardClosesAndTheNextCoconutIsBa
     EXPECT_TRUE(El(kTrayItem1 + d)->isVisible()) << "tray item " << d + 1;
   }
   EXPECT_FALSE(El(kDrink)->isVisible());
+  EXPECT_EQ(CoconutsLeft(), 4);
+}
+
+// On the phone layout (the layer narrowed) a coconut still plays through by its hints to the cheer.
+class CoconutPhoneTest : public CoconutTest {
+ protected:
+  bool OnPhone() const override { return true; }
+};
+
+TEST_F(CoconutPhoneTest, ACoconutPlaysThroughFollowingTheHints) {
+  EXPECT_FLOAT_EQ(scene->scaleX(), 0.8f);
+  FollowTurns(kTurnsPerCoconut);
+  EXPECT_TRUE(rt.runUntil([&] { return CountChildrenShowing("PC_Particle") == 3; }, 10));
   EXPECT_EQ(CoconutsLeft(), 4);
 }
 

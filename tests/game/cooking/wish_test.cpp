@@ -53,7 +53,7 @@ class WishTest : public CookingFixture {
 // The first four wishes are foods 1 to 4 in order; the cheer and the next button follow the
 // fourth meal; later wishes are random and the same again with the same seed.
 TEST_F(WishTest, FourWishesInOrderThenTheCheerThenRandomWishesBySeed) {
-  eng::randomEngine().seed(5);
+  eng::seedRandom(5);
   Open(5);
   const std::vector<int> first = Meals(4);
   EXPECT_EQ(first, (std::vector<int>{1, 2, 3, 4}));
@@ -73,7 +73,7 @@ TEST_F(WishTest, FourWishesInOrderThenTheCheerThenRandomWishesBySeed) {
   EXPECT_TRUE(missing.empty()) << "missing asset: " << missing.front();
 
   // The same seed, the same wishes.
-  eng::randomEngine().seed(5);
+  eng::seedRandom(5);
   Open(5);
   EXPECT_EQ(Meals(14), [&] {
     std::vector<int> all = first;
@@ -135,6 +135,16 @@ TEST_F(WishTest, OnlyTheTrayGivesTheFoodAndAReleasedFoodKeepsTheWish) {
   EXPECT_EQ(ImageOf(kBubble), "TQD_200621_V25ThoughtPop2.png");
   EXPECT_TRUE(El(kTrayContent)->isVisible());
   EXPECT_EQ(Meal(), 2);
+}
+
+// On the phone layout (the layer narrowed) the four wishes still play through by the hints to the
+// cheer.
+TEST_F(WishTest, OnThePhoneLayoutTheFourWishesPlayThrough) {
+  iPhone5 = true;
+  Open(5);
+  EXPECT_FLOAT_EQ(scene->scaleX(), 0.8f);
+  EXPECT_EQ(Meals(4), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(rt.runUntil([&] { return CountChildrenShowing("PC_Particle") == 3; }, 15));
 }
 
 }  // namespace
