@@ -344,6 +344,25 @@ TEST(AssetGenerator, StopsNamingAMissingEmojiSet) {
   fs::remove(log);
 }
 
+TEST(AssetGenerator, RefusesAPictureMadeOfARowThatIsMissing) {
+  // A slot button showing its tool, a layer cut to a close-up: the row it names must exist.
+  std::string tag = std::to_string(::getpid());
+  fs::path dir = fs::temp_directory_path() / ("assetgen_refs_" + tag);
+  fs::create_directories(dir);
+  std::ofstream(dir / "manifest.tsv") << "tool.png\timage\t40\t40\temoji:soap\t-\t-\n"
+                                       << "slot.png\timage\t60\t60\ttile:@tool.png\t-\t-\n"
+                                       << "dust.png\timage\t60\t60\tcoat:dust/@no-such-hand.png\t-\t-\n";
+  std::string cmd = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + (dir / "manifest.tsv").string() + " --skeletons " +
+                    kTool + "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --out " + (dir / "out").string() + " 2> " +
+                    (dir / "err.txt").string();
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  std::string err = slurp((dir / "err.txt").string());
+  EXPECT_NE(err.find("no-such-hand.png"), std::string::npos) << err;
+  EXPECT_EQ(err.find("tool.png,"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "out" / "slot.png"));
+  fs::remove_all(dir);
+}
+
 TEST(AssetGenerator, WritesLabelsOnlyWhenAskedTo) {
   // The pack's pictures carry no text; --labels, for telling pictures apart while drawing them,
   // writes each row's label on its picture.

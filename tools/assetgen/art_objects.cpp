@@ -15,6 +15,7 @@
 //   mash:EMOJI/F/FRAMES        pieces mashed into a mound over the frames
 //   flap:EMOJI/F/FRAMES[/settle]  wing-beat frames of a flying creature (dying down to land)
 //   heap:EMOJI/COUNT           COUNT small copies in a mound: pieces in a bowl, food on a tray
+//                              (heap:@FILE/COUNT: copies of the pack's row FILE)
 //   tile:EMOJI or tile:@FILE   a slot or wardrobe button: a rounded tile showing the object (or
 //                              the picture of the pack's row FILE, the tool the slot hands out,
 //                              or with %TOOL a tool of kTools)
@@ -503,16 +504,24 @@ void bowlFront(Art& a) {
   a.c.fill(box(a.W / 2, a.H * (kBowlRim + 0.01f), a.W * 0.46f, a.H * 0.02f, 2), a.col.lighter(0.25f));
 }
 // A heap of pieces of a fruit: small copies, turned, in a mound.
+Canvas rowPicture(const std::string& file);
+// Pieces are emoji, or with "@FILE" the pack's row FILE (slices on a bun).
 void heap(Art& a) {
   auto p = split(a.param);
   int n = std::max(1, int(number(p, 1, 7)));
-  std::string svg = emojiSvg(p[0]);
+  bool row = !p[0].empty() && p[0][0] == '@';
+  std::string svg = row ? "" : emojiSvg(p[0]);
+  Canvas piece = row ? rowPicture(p[0].substr(1)) : Canvas(1, 1);
   float size = a.H * 0.62f;
   for (int i = 0; i < n; ++i) {
-    int row = i < (n + 1) / 2 ? 0 : 1, inRow = row == 0 ? (n + 1) / 2 : n / 2, k = row == 0 ? i : i - (n + 1) / 2;
+    int back = i < (n + 1) / 2 ? 0 : 1, inRow = back == 0 ? (n + 1) / 2 : n / 2, k = back == 0 ? i : i - (n + 1) / 2;
     float x = a.W * (0.5f + (k - (inRow - 1) / 2.0f) * (0.8f / std::max(1, (n + 1) / 2)));
-    float y = a.H * (row == 0 ? 0.62f : 0.4f);
-    drawSvg(a.c, svg, x - size / 2, y - size / 2, size, size, float((i * 67) % 360));
+    float y = a.H * (back == 0 ? 0.62f : 0.4f);
+    float turn = float((i * 67) % 360);
+    if (row)
+      a.c.draw(piece, x, y, size / std::max(piece.width(), piece.height()), turn, piece.width() / 2.0f, piece.height() / 2.0f);
+    else
+      drawSvg(a.c, svg, x - size / 2, y - size / 2, size, size, turn);
   }
 }
 void straw(Art& a, bool resting) {

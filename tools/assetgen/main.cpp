@@ -74,8 +74,11 @@ bool validate(const std::vector<Entry>& entries, std::string& error) {
   for (const Entry& e : entries) {
     std::string at = "line " + std::to_string(e.line) + " " + e.name + ": ";
     if (e.kind == "image" && !knownShape(e.shape)) error += at + "unknown shape " + e.shape + "\n";
-    if (e.kind == "image" && e.parameter().rfind("@TQD", 0) == 0 && !images.count(e.parameter().substr(1)))
-      error += at + "shows " + e.parameter().substr(1) + ", which is not in the pack\n";
+    // "...@FILE..." in an argument names another row of the pack that the picture is made of.
+    if (auto ref = e.parameter().find('@'); e.kind == "image" && ref != std::string::npos) {
+      std::string file = e.parameter().substr(ref + 1, e.parameter().find('/', ref) - ref - 1);
+      if (!images.count(file)) error += at + "shows " + file + ", which is not in the pack\n";
+    }
     if (e.kind == "image" && e.painter() == "emoji" && !emojiSet().has(e.parameter()))
       error += at + "the emoji set has no picture " + e.parameter() + "\n";
     if (e.kind == "particle") {
