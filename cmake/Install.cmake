@@ -22,7 +22,7 @@ file(RELATIVE_PATH module_from_bin /${CMAKE_INSTALL_BINDIR} /${PLAYDAY_MODULE_IN
 file(RELATIVE_PATH pack_from_bin /${CMAKE_INSTALL_BINDIR} /${PLAYDAY_PACK_INSTALL_DIR})
 # Public: the tests that link the host see the same folders.
 target_compile_definitions(playday_hostlib PUBLIC PLAYDAY_INSTALLED_MODULE_DIR="${module_from_bin}"
-                           PLAYDAY_INSTALLED_PACK_DIR="${pack_from_bin}")
+                           PLAYDAY_INSTALLED_PACK_DIR="${pack_from_bin}" PLAYDAY_APP_ID="${PLAYDAY_APP_ID}")
 
 # The program reaches the engine library, and the module the engine, through rpaths relative to
 # themselves, so the installation works under any prefix.

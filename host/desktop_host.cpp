@@ -1,6 +1,7 @@
 #include "host/desktop_host.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/window.h"
 #include "host/host_session.h"
+#include "host/program_layout.h"
 #include "host/session_recorder.h"
 
 namespace host {
@@ -15,6 +17,9 @@ namespace host {
 int runDesktop(const HostOptions& given) {
   HostOptions options = given;
   if (!options.record.empty()) options.seed = SessionRecorder::seedFor(options.seed);
+  // SDL names the window from these (a value of the player's own is kept).
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
   auto window = eng::platform::Window::open(options.window);
   if (!window) {
     std::fprintf(stderr, "playday: no display to open a window on (try --headless)\n");

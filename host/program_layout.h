@@ -20,6 +20,13 @@ inline constexpr const char* kInstalledPackDir = PLAYDAY_INSTALLED_PACK_DIR;
 inline constexpr const char* kInstalledPackDir = "../share/playday";
 #endif
 inline constexpr const char* kModuleFileName = "libplayday_game.so";
+// The name of the menu entry and the icon; the window carries it as its class (X11) or app id
+// (Wayland) so that the desktop shows the running game with the entry's icon.
+#ifdef PLAYDAY_APP_ID
+inline constexpr const char* kAppId = PLAYDAY_APP_ID;
+#else
+inline constexpr const char* kAppId = "io.github.playday.PlayDay";
+#endif
 
 struct ProgramLayout {
   std::string moduleFile;
