@@ -65,13 +65,14 @@ struct Look {
   const char* iris;
   const char* lips;
   float scale;     // the boys are smaller: on the dance stage they stand higher up at scale 0.7
+  float pixels;    // atlas pixels per skeleton unit: the kitchen shows the girl at 1.5 times her size
   float headRise;  // the head bone above the torso: the dress-up girl's head sits lower, so that a
                    // cap stays on screen where the main screen shows her
 };
-const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 260},
-                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 236},
-                       {"boy", "f0c09a", "3a2618", "4a3020", "d98a7a", 0.78f, 260},
-                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", "f0708a", 1.0f, 260}};
+const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 1.5f, 260},
+                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 1.0f, 236},
+                       {"boy", "f0c09a", "3a2618", "4a3020", "d98a7a", 0.78f, 1.0f, 260},
+                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", "f0708a", 1.0f, 1.0f, 260}};
 
 const Look& lookFor(const std::string& style) {
   for (const auto& l : kLooks)
@@ -242,10 +243,11 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   // Slots in draw order: the body, with each figure slot right after the body part on its bone.
   struct SlotOut {
     std::string name, bone;
-    float x, y;
-    Region region;
+    float x, y, w, h;  // attachment centre and size in skeleton space
+    Region region;     // its picture, `look.pixels` pixels per unit
     bool setup;
   };
+  const float px = look.pixels;
   std::vector<SlotOut> slots;
   const char* roles[] = {look.skin, clothes.c_str(), look.hair, look.iris, "302020", look.lips};
   const bool boy = std::string(look.style) == "boy";
@@ -254,13 +256,15 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
     // Boys wear short hair and no lashes.
     if (boy && (shape == "fig-fringe" || shape == "fig-hairback" || shape == "fig-head")) shape += ":1";
     float y = p.y + (onHead(p.bone) ? look.headRise - 260 : 0);
-    slots.push_back({p.slot, p.bone, p.x * k, y * k, {p.slot, shape, roles[p.colourRole], int(p.w * k), int(p.h * k)}, p.setup});
+    slots.push_back({p.slot, p.bone, p.x * k, y * k, p.w * k, p.h * k,
+                     {p.slot, shape, roles[p.colourRole], int(p.w * k * px), int(p.h * k * px)}, p.setup});
   }
   for (const SkeletonSlot& s : table.slots) {
     if (s.figure != figure) continue;
     auto after = std::find_if(slots.rbegin(), slots.rend(), [&](const SlotOut& o) { return o.bone == s.bone; });
     auto at = s.bone == "head" ? slots.end() : after.base();
-    slots.insert(at, {s.name, s.bone, s.x * k, s.y * k, {s.name, s.shape, s.colour, int(s.width * k), int(s.height * k)}, true});
+    slots.insert(at, {s.name, s.bone, s.x * k, s.y * k, s.width * k, s.height * k,
+                      {s.name, s.shape, s.colour, int(s.width * k * px), int(s.height * k * px)}, true});
   }
 
   std::vector<Region> regions;
@@ -295,7 +299,7 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
     if (s.setup) js["attachment"] = s.name;
     jslots.push_back(js);
     attachments[s.name][s.name] = {{"x", s.x - world.x.at(s.bone)}, {"y", s.y - world.y.at(s.bone)},
-                                   {"width", s.region.w}, {"height", s.region.h}};
+                                   {"width", int(s.w)}, {"height", int(s.h)}};
   }
   Json anims = Json::object();
   for (const SkeletonAnimation& a : table.animations) anims[a.name] = animation(a);
