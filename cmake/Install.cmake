@@ -1,5 +1,5 @@
-# Installing like a desktop game (`cmake --install`), and the Debian package of that installation
-# (CPack, `cmake --build --preset package`):
+# Installing like a desktop game (`cmake --install`), and the Debian packages of that installation
+# (CPack; `cmake --workflow --preset package` configures, builds what is installed and packages):
 #   bin/playday                               the program; it finds the rest relative to itself
 #   lib/playday/                              the game module and the engine library
 #   share/playday/                            the asset pack
