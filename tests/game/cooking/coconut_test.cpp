@@ -8,6 +8,7 @@
 #include "engine/skeleton/skeleton_node.h"
 #include "game/games/cooking/dish_coconut.h"
 #include "game/shell/globals.h"
+#include "game/shell/scene_kit.h"
 #include "tests/game/cooking/cooking_fixture.h"
 #include "tests/game/cooking/dish_tips.h"
 
@@ -65,6 +66,15 @@ TEST_F(CoconutTest, AllFiveCoconutsByTheHintsThenNothingMore) {
   }
   EXPECT_EQ(El(kBoard)->scale(), 0);
   EXPECT_TRUE(missing.empty()) << "missing asset: " << missing.front();
+
+  // The last dish's next button ends the tour: through the loading screen to the activity selection.
+  eng::Node* next = scene->nextButton();
+  ASSERT_EQ(next->position(), scenekit::NextButtonPlace(true));
+  rt.tap(next->position());
+  EXPECT_EQ(RSCENENO, 1);
+  EXPECT_EQ(LEVEL_NO, 7);
+  EXPECT_EQ(eng::Director::get().runningScene()->layerClassName(), "LoadingScreen");
+  EXPECT_TRUE(rt.runUntil([&] { return eng::Director::get().runningScene()->layerClassName() == "LevelScreen"; }, 10));
 }
 
 // The knife needs exactly five taps: before the fifth it steps left by (-80, -10) after each cut,
