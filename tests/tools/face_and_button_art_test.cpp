@@ -1,10 +1,11 @@
 // Pictures of the generated pack that must agree with where the game shows them: the salon girl's
-// eye parts over the holes in her face, hair and lashes drawn inside their pictures, and the
-// colours of the yes and no buttons.
+// eye parts over the holes in her face, hair and lashes drawn inside their pictures, the colours of
+// the yes and no buttons, and the channel icon at the screen's edge.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/render/texture.h"
