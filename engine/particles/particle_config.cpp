@@ -181,8 +181,14 @@ void setNumber(const std::string& file, const NumberKey& k, const PlistValue& va
 bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& out) {
   const auto text = Files::readText(plistFile);
   if (!text) return fail(plistFile, "file not found");
+  if (!parseConfig(*text, plistFile, out)) return false;
+  Files::reportAsset(plistFile, true);
+  return true;
+}
+
+bool ParticleSystem::parseConfig(const std::string& text, const std::string& plistFile, ParticleConfig& out) {
   tinyxml2::XMLDocument doc;
-  if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS)
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
     return fail(plistFile, std::string("broken XML (") + doc.ErrorStr() + ")");
   const tinyxml2::XMLElement* root = doc.RootElement();
   const tinyxml2::XMLElement* dict = nullptr;
@@ -201,7 +207,6 @@ bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& ou
   for (const TextKey& k : kTextKeys)
     if (auto it = values.find(k.key); it != values.end()) c.*k.field = it->second.text;
   out = c;
-  Files::reportAsset(plistFile, true);
   return true;
 }
 

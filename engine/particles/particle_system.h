@@ -50,6 +50,8 @@ class ParticleSystem : public Node {
   std::string imageFile() const override { return file_; }
   // Parses a plist; false (with a log line naming the file) when it cannot be used.
   static bool loadConfig(const std::string& plistFile, ParticleConfig& out);
+  // The same from the file's text (`plistFile` names it in the log lines).
+  static bool parseConfig(const std::string& text, const std::string& plistFile, ParticleConfig& out);
 
   void setDuration(float seconds) { config_.duration = seconds; }
   float duration() const { return config_.duration; }

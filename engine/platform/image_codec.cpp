@@ -2,12 +2,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "engine/render/renderer.h"
 
 namespace eng {
+
+namespace {
+bool startsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> magic) {
+  return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
+}
+bool isPng(const std::vector<uint8_t>& b) { return startsWith(b, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}); }
+bool isJpeg(const std::vector<uint8_t>& b) { return startsWith(b, {0xff, 0xd8, 0xff}); }
+}  // namespace
 
 bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
   out = {};
@@ -20,10 +30,17 @@ bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* err
     if (error) *error = "too large a file";
     return false;
   }
+  // Only the two formats the game's images come in: the library's other decoders (vector art,
+  // editor files) are no surface to open to whatever file lies in the asset folder.
+  const char* type = isPng(bytes) ? "PNG" : isJpeg(bytes) ? "JPG" : nullptr;
+  if (!type) {
+    if (error) *error = bytes.empty() ? "empty file" : "not a PNG or JPEG image";
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
   if (!loaded) {
-    if (error) *error = bytes.empty() ? "empty file" : std::string("cannot decode: ") + IMG_GetError();
+    if (error) *error = std::string("cannot decode: ") + IMG_GetError();
     return false;
   }
   if (!imageSizeAllowed(loaded->w, loaded->h)) {
