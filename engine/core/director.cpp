@@ -84,6 +84,7 @@ void Director::end() { ended_ = true; }
 void Director::showDesignOf(const Scene* scene) { view_.setSceneDesign(scene ? scene->ownDesign() : std::nullopt); }
 
 void Director::purgeCachedData() {
+  for (auto& h : earlyPurgeHooks_) h();
   for (auto& h : purgeHooks_) h();
 }
 

@@ -51,6 +51,9 @@ class Director {
   // Drops cached data (textures...) through the hooks that caches register.
   void purgeCachedData();
   void addPurgeHook(std::function<void()> hook) { purgeHooks_.push_back(std::move(hook)); }
+  // Runs before the other purge hooks: caches of parsed data that hold textures let go of them
+  // before the texture cache drops what nothing holds.
+  void addEarlyPurgeHook(std::function<void()> hook) { earlyPurgeHooks_.push_back(std::move(hook)); }
   // Called with dt at the end of every frame (audio clocks, platform services).
   void addFrameHook(std::function<void(double)> hook) { frameHooks_.push_back(std::move(hook)); }
 
@@ -100,7 +103,7 @@ class Director {
   std::vector<std::unique_ptr<Node>> graveyard_;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
-  std::vector<std::function<void()>> purgeHooks_;
+  std::vector<std::function<void()>> earlyPurgeHooks_, purgeHooks_;
   std::vector<std::function<void(double)>> frameHooks_;
   SceneObserver sceneObserver_;
   double interval_ = 1.0 / 60;

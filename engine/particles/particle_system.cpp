@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/files.h"
+#include "engine/core/parsed_cache.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_texture.h"
 #include "engine/render/texture.h"
@@ -43,17 +45,52 @@ ParticleSystem::ParticleSystem() {
 
 ParticleSystem::~ParticleSystem() = default;
 
+namespace {
+// A property list read once: its configuration (the embedded image's text left out, so that a
+// burst copies no more than it uses), the whole of it for the image, and the image while any
+// system shows it.
+struct ParsedParticles {
+  ParticleConfig config;
+  ParticleConfig withImage;
+  mutable std::weak_ptr<Texture> texture;
+};
+
+ParsedCache<ParsedParticles>& parsedParticles() {
+  static ParsedCache<ParsedParticles> cache;
+  return cache;
+}
+
+std::shared_ptr<const ParsedParticles> parseParticles(const std::string& plistFile) {
+  if (auto known = parsedParticles().find(plistFile)) {
+    Files::reportAsset(plistFile, true);
+    return known;
+  }
+  auto parsed = std::make_shared<ParsedParticles>();
+  if (!ParticleSystem::loadConfig(plistFile, parsed->withImage)) return nullptr;
+  parsed->config = parsed->withImage;
+  parsed->config.textureImageData.clear();
+  parsed->config.textureImageData.shrink_to_fit();
+  parsedParticles().store(plistFile, parsed);
+  return parsed;
+}
+}  // namespace
+
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
   auto ps = std::make_unique<ParticleSystem>();
   ps->file_ = plistFile;
-  ParticleConfig config;
-  if (!loadConfig(plistFile, config)) {
+  const auto parsed = parseParticles(plistFile);
+  if (!parsed) {
     ps->active_ = false;
     return ps;
   }
+  const ParticleConfig& config = parsed->config;
   ps->config_ = config;
   ps->positionType_ = static_cast<PositionType>(std::clamp(config.positionType, 0, 2));
-  ps->keep_ = particles::loadParticleTexture(plistFile, config);
+  ps->keep_ = parsed->texture.lock();
+  if (!ps->keep_) {
+    ps->keep_ = particles::loadParticleTexture(plistFile, parsed->withImage);
+    parsed->texture = ps->keep_;
+  }
   ps->texture_ = ps->keep_.get();
   ps->particles_.reserve(static_cast<size_t>(std::max(0, config.maxParticles)));
   return ps;

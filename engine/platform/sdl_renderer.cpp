@@ -167,12 +167,18 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
     logError("texture %s: %s", t->name().c_str(), SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(tex, nullptr, t->pixels().data(), t->width() * 4);
+  const std::vector<uint8_t>& pixels = t->pixels();
+  if (!t->valid()) {  // an image decoded only now may turn out broken
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  SDL_UpdateTexture(tex, nullptr, pixels.data(), t->width() * 4);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   h = new TextureHandle{tex, renderer_};
   liveHandles().insert(h);
   t->backendHandle = h;
   t->releaseHandle = &releaseHandle;
+  t->uploaded();
   return tex;
 }
 

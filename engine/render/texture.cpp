@@ -35,6 +35,15 @@ bool pngHeaderSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
 }
 
 const std::vector<uint8_t>& Texture::pixels() const {
+  if (released_) {
+    released_ = false;
+    if (auto bytes = Files::read(name_)) encoded_ = std::move(*bytes);
+    if (encoded_.empty()) {
+      logError("image %s: file not found", name_.c_str());
+      width_ = height_ = 0;
+      return rgba_;
+    }
+  }
   if (encoded_.empty()) return rgba_;
   Image img;
   std::string why;
@@ -50,6 +59,12 @@ const std::vector<uint8_t>& Texture::pixels() const {
   return rgba_;
 }
 
+void Texture::uploaded() {
+  if (!fromFile_ || rgba_.empty()) return;
+  rgba_ = {};
+  released_ = true;
+}
+
 void Texture::releaseBackendHandle() {
   if (backendHandle && releaseHandle) releaseHandle(backendHandle);
   backendHandle = nullptr;
@@ -59,6 +74,7 @@ void Texture::releaseBackendHandle() {
 void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
   releaseBackendHandle();
   encoded_.clear();
+  fromFile_ = released_ = false;
   const bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
   width_ = fits ? width : 0;
   height_ = fits ? height : 0;
@@ -90,6 +106,7 @@ Texture* TextureCache::load(const std::string& file) {
       tex->width_ = int(w);
       tex->height_ = int(h);
       tex->encoded_ = std::move(*bytes);
+      tex->fromFile_ = true;
       Texture* raw = tex.get();
       textures_[file] = std::move(tex);
       return raw;
@@ -105,6 +122,7 @@ Texture* TextureCache::load(const std::string& file) {
   }
   Files::reportAsset(file, ok);
   auto tex = std::make_shared<Texture>(file, img.width, img.height, std::move(img.rgba));
+  tex->fromFile_ = ok;
   Texture* raw = tex.get();
   textures_[file] = std::move(tex);
   return raw;

@@ -22,8 +22,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int height() const { return height_; }
   Size size() const { return {float(width_), float(height_)}; }
   bool valid() const { return width_ > 0 && height_ > 0; }
-  // RGBA8 pixels, rows top to bottom (an image loaded on demand is decoded here, once).
+  // RGBA8 pixels, rows top to bottom (an image loaded on demand is decoded here, once; an image
+  // file whose pixels were let go after an upload is read and decoded again).
   const std::vector<uint8_t>& pixels() const;
+  // Called by a backend once it holds its own copy of the pixels: an image read from a file lets
+  // its copy go (pixels() can read it again), so a drawn image is kept once, by the backend.
+  void uploaded();
+  // Whether the pixels are held here (and not only by the backend or in the file).
+  bool holdsPixels() const { return !rgba_.empty(); }
   // New content (render targets read back, labels re-rendered); drops the backend object.
   void replacePixels(int width, int height, std::vector<uint8_t> rgba);
   // Backend object, created on first draw by the renderer backend.
@@ -38,6 +44,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   mutable int width_, height_;
   mutable std::vector<uint8_t> rgba_;
   mutable std::vector<uint8_t> encoded_;  // file bytes not decoded yet
+  bool fromFile_ = false;                 // the pixels can be read again from the file `name_`
+  mutable bool released_ = false;         // the pixels were let go after an upload
 };
 
 class TextureCache {

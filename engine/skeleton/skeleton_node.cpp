@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/parsed_cache.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_instance.h"
 #include "engine/skeleton/skeleton_json.h"
@@ -42,6 +44,30 @@ std::shared_ptr<Texture> loadPage(const std::string& file) {
   return cache.share(cache.load(file));
 }
 
+// Skeletons read once per file pair and scale; every node made from them shares the data.
+ParsedCache<skel::SkeletonData>& parsedSkeletons() {
+  static ParsedCache<skel::SkeletonData> cache;
+  return cache;
+}
+
+std::shared_ptr<const skel::SkeletonData> sharedSkeleton(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
+  const std::string key = jsonFile + '\n' + atlasFile + '\n' + std::to_string(scale);
+  if (auto known = parsedSkeletons().find(key)) {
+    // Observers hear of every file a create asks for, as on the first read.
+    if (known->atlas) {
+      for (const skel::AtlasPage& page : known->atlas->pages())
+        Files::reportAsset(page.file, page.texture && page.texture->valid());
+      Files::reportAsset(atlasFile, !known->atlas->empty());
+    }
+    Files::reportAsset(jsonFile, true);
+    return known;
+  }
+  std::shared_ptr<const skel::SkeletonData> data = skel::loadSkeleton(jsonFile, atlasFile, scale, loadPage);
+  if (data) parsedSkeletons().store(key, data);
+  return data;
+}
+
 }  // namespace
 
 SkeletonNode::SkeletonNode() = default;
@@ -51,7 +77,7 @@ std::unique_ptr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile, 
                                                    float scale) {
   auto node = std::make_unique<SkeletonNode>();
   node->file_ = jsonFile;
-  node->data_ = skel::loadSkeleton(jsonFile, atlasFile, scale, loadPage);
+  node->data_ = sharedSkeleton(jsonFile, atlasFile, scale);
   if (node->data_) node->instance_ = std::make_unique<skel::SkeletonInstance>(node->data_);
   return node;
 }

@@ -84,7 +84,7 @@ class SkeletonNode : public Node {
   Rect boundingBox() const override;
 
  private:
-  std::shared_ptr<skel::SkeletonData> data_;
+  std::shared_ptr<const skel::SkeletonData> data_;
   std::unique_ptr<skel::SkeletonInstance> instance_;
   std::string file_;
   float timeScale_ = 1;
