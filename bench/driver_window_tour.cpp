@@ -146,6 +146,8 @@ void BM_WindowedTour(benchmark::State& state) {
         break;
       }
       TourFigures t = summarise(rec.frames);
+      std::printf("tour %d ends with %zu textures cached, %.0f MB of them held outside the backend\n", tour + 1,
+                  eng::TextureCache::get().size(), double(eng::TextureCache::get().heldBytes()) / 1e6);
       t.peakMB = peakMB();
       tours.push_back(std::move(t));
     }

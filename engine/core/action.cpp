@@ -373,9 +373,19 @@ void ProgressFromTo::update(float t) {
   if (auto* p = dynamic_cast<ProgressTarget*>(target_)) p->setPercentage(from_ + (to_ - from_) * t);
 }
 
+namespace {
+Animate::FrameLoader gFrameLoader = nullptr;
+}  // namespace
+
+void Animate::setFrameLoader(FrameLoader loader) { gFrameLoader = loader; }
+
 Animate::Animate(FrameAnimation anim)
     : IntervalAction(anim.delayPerFrame * static_cast<double>(anim.frames.size()) * std::max(1u, anim.loops)),
-      anim_(std::move(anim)) {}
+      anim_(std::move(anim)) {
+  if (!gFrameLoader) return;
+  held_.reserve(anim_.frames.size());
+  for (const std::string& f : anim_.frames) held_.push_back(gFrameLoader(f));
+}
 
 void Animate::start(Node* t) {
   IntervalAction::start(t);

@@ -290,6 +290,11 @@ struct FrameAnimation {
 
 class Animate : public IntervalAction {
  public:
+  // Loads one frame's image and returns what keeps it loaded (the image layer installs it).
+  using FrameLoader = std::shared_ptr<void> (*)(const std::string& file);
+  static void setFrameLoader(FrameLoader loader);
+  // Every frame's image is loaded (and held) when the action is made, so that the frames of a
+  // running animation switch images without loading any.
   explicit Animate(FrameAnimation anim);
   void start(Node* t) override;
   void update(float t) override;
@@ -297,6 +302,7 @@ class Animate : public IntervalAction {
 
  private:
   FrameAnimation anim_;
+  std::vector<std::shared_ptr<void>> held_;
   std::string original_;
   int shown_ = -1;
 };

@@ -28,6 +28,7 @@ class SdlRenderer : public Renderer {
   using Renderer::submit;
   void submit(const RenderQueue& queue, const Viewport& view) override;
   void present() override;
+  void prepareTexture(Texture* texture) override { textureFor(texture); }
   RenderTargetHandle createTarget(int w, int h) override;
   void destroyTarget(RenderTargetHandle target) override;
   void setTarget(RenderTargetHandle target) override;

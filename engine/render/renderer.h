@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class Texture;
+
 // How design coordinates map onto target pixels: a design point p lands on the pixel
 // ((p - origin) * scale), counted from the target's bottom-left corner.
 struct Viewport {
@@ -67,6 +69,8 @@ class Renderer {
   }
   // Shows the frame (window backends); off-screen backends keep the pixels.
   virtual void present() = 0;
+  // Hands a texture to the backend ahead of its first draw (backends that upload do it now).
+  virtual void prepareTexture(Texture* /*texture*/) {}
 
   // Render targets: off-screen images of w x h pixels, transparent when created.
   virtual RenderTargetHandle createTarget(int w, int h) = 0;

@@ -1,14 +1,22 @@
 #include "engine/render/texture.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
+#include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
+
+namespace {
+constexpr int kOwnMappingBytes = 256 * 1024;
+}  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
@@ -82,7 +90,104 @@ void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 TextureCache::TextureCache() {
+#ifdef __GLIBC__
+  // Image buffers are big and short-lived beside the backend's copy: a fixed threshold keeps
+  // each in its own mapping, so a freed image goes back to the system at once (glibc would
+  // otherwise raise the threshold after the first free and keep freed images in the heap).
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   Director::get().addPurgeHook([this] { purge(); });
+  Animate::setFrameLoader([](const std::string& file) -> std::shared_ptr<void> {
+    TextureCache& cache = TextureCache::get();
+    return cache.share(cache.load(file));
+  });
+  Director::get().addFrameHook([this](double) {
+    collectPrepared();
+    if (trimDue_) trimUnused();
+  });
+}
+
+TextureCache::~TextureCache() {
+  {
+    std::lock_guard<std::mutex> lock(prepareMutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  prepareWake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+const std::vector<std::string>& TextureCache::usedUnder(const std::string& tag) const {
+  static const std::vector<std::string> kNone;
+  auto it = usage_.find(tag);
+  return it == usage_.end() ? kNone : it->second.names;
+}
+
+void TextureCache::prepare(const std::vector<std::string>& files) {
+  if (onDemand_) return;
+  {
+    std::lock_guard<std::mutex> lock(prepareMutex_);
+    for (const std::string& f : files)
+      if (!textures_.count(f)) jobs_.emplace_back(f, std::filesystem::absolute(Files::fullPath(f)).string());
+    if (jobs_.empty()) return;
+  }
+  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+  prepareWake_.notify_one();
+}
+
+void TextureCache::workerLoop() {
+  std::unique_lock<std::mutex> lock(prepareMutex_);
+  for (;;) {
+    prepareWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) return;
+    auto [name, path] = std::move(jobs_.front());
+    jobs_.pop_front();
+    const uint64_t generation = generation_;
+    ++working_;
+    lock.unlock();
+    Prepared done{std::move(name), {}, generation};
+    if (auto bytes = Files::read(path)) {
+      if (!decodeImage(*bytes, done.image)) done.image = {};
+    }
+    lock.lock();
+    --working_;
+    finished_.push_back(std::move(done));
+    prepareDone_.notify_all();
+  }
+}
+
+void TextureCache::collectPrepared() {
+  std::vector<Prepared> done;
+  uint64_t generation;
+  {
+    std::lock_guard<std::mutex> lock(prepareMutex_);
+    if (finished_.empty()) return;
+    done.swap(finished_);
+    generation = generation_;
+  }
+  Renderer* backend = Renderer::installed();
+  for (Prepared& p : done) {
+    // A broken file is left to load(), which logs and reports it by name.
+    if (p.generation != generation || p.image.width <= 0 || textures_.count(p.name)) continue;
+    auto tex = std::make_shared<Texture>(p.name, p.image.width, p.image.height, std::move(p.image.rgba));
+    tex->fromFile_ = true;
+    tex->prepared_ = true;
+    if (backend) backend->prepareTexture(tex.get());
+    textures_[p.name] = std::move(tex);
+  }
+}
+
+size_t TextureCache::preparing() const {
+  std::lock_guard<std::mutex> lock(prepareMutex_);
+  return jobs_.size() + working_ + finished_.size();
+}
+
+void TextureCache::finishPreparing() {
+  {
+    std::unique_lock<std::mutex> lock(prepareMutex_);
+    prepareDone_.wait(lock, [this] { return jobs_.empty() && working_ == 0; });
+  }
+  collectPrepared();
 }
 
 TextureCache& TextureCache::get() {
@@ -91,8 +196,17 @@ TextureCache& TextureCache::get() {
 }
 
 Texture* TextureCache::load(const std::string& file) {
+  if (!tag_.empty()) {
+    Usage& u = usage_[tag_];
+    if (u.seen.insert(file).second) u.names.push_back(file);
+  }
+  collectPrepared();
+  ++loads_;
+  trimDue_ = true;
   if (auto it = textures_.find(file); it != textures_.end()) {
     Files::reportAsset(file, it->second->valid());
+    it->second->lastUse_ = loads_;
+    it->second->prepared_ = false;
     return it->second.get();
   }
   Image img;
@@ -107,6 +221,7 @@ Texture* TextureCache::load(const std::string& file) {
       tex->height_ = int(h);
       tex->encoded_ = std::move(*bytes);
       tex->fromFile_ = true;
+      tex->lastUse_ = loads_;
       Texture* raw = tex.get();
       textures_[file] = std::move(tex);
       return raw;
@@ -123,6 +238,7 @@ Texture* TextureCache::load(const std::string& file) {
   Files::reportAsset(file, ok);
   auto tex = std::make_shared<Texture>(file, img.width, img.height, std::move(img.rgba));
   tex->fromFile_ = ok;
+  tex->lastUse_ = loads_;
   Texture* raw = tex.get();
   textures_[file] = std::move(tex);
   return raw;
@@ -142,6 +258,42 @@ std::shared_ptr<Texture> TextureCache::share(Texture* texture) const {
   return texture ? texture->weak_from_this().lock() : nullptr;
 }
 
+namespace {
+size_t pixelBytes(const Texture& t) { return size_t(t.width()) * size_t(t.height()) * 4; }
+}  // namespace
+
+size_t TextureCache::unusedBytes() const {
+  size_t n = 0;
+  for (const auto& [name, t] : textures_)
+    if (t.use_count() == 1) n += pixelBytes(*t);
+  return n;
+}
+
+void TextureCache::trimUnused() {
+  trimDue_ = false;
+  std::vector<std::pair<uint64_t, const std::string*>> unused;
+  size_t bytes = 0;
+  for (const auto& [name, t] : textures_) {
+    if (t.use_count() != 1 || t->prepared_) continue;
+    unused.emplace_back(t->lastUse_, &name);
+    bytes += pixelBytes(*t);
+  }
+  if (bytes <= unusedBudget_) return;
+  std::sort(unused.begin(), unused.end());
+  for (const auto& [use, name] : unused) {
+    if (bytes <= unusedBudget_) break;
+    auto it = textures_.find(*name);
+    bytes -= pixelBytes(*it->second);
+    textures_.erase(it);
+  }
+}
+
+size_t TextureCache::heldBytes() const {
+  size_t n = 0;
+  for (const auto& [name, t] : textures_) n += t->rgba_.size() + t->encoded_.size();
+  return n;
+}
+
 bool TextureCache::isCached(const std::string& file) const { return textures_.count(file) > 0; }
 
 void TextureCache::purge() {
@@ -155,6 +307,15 @@ void TextureCache::purge() {
 }
 
 void TextureCache::clear() {
+  Director::get().purgeCachedData();  // parsed data first: it may hold textures
+  {
+    std::lock_guard<std::mutex> lock(prepareMutex_);
+    jobs_.clear();
+    finished_.clear();
+    ++generation_;
+  }
+  usage_.clear();
+  tag_.clear();
   textures_.clear();
   reported_.clear();
 }

@@ -1,13 +1,19 @@
 #pragma once
 // Images by file name, cached; a missing or undecodable image is logged once by name and gives an
 // empty texture that can still be used (it draws nothing).
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 
@@ -45,6 +51,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   mutable std::vector<uint8_t> rgba_;
   mutable std::vector<uint8_t> encoded_;  // file bytes not decoded yet
   bool fromFile_ = false;                 // the pixels can be read again from the file `name_`
+  uint64_t lastUse_ = 0;                  // the cache's load count when last loaded
+  bool prepared_ = false;                 // decoded ahead and not loaded since
   mutable bool released_ = false;         // the pixels were let go after an upload
 };
 
@@ -60,7 +68,14 @@ class TextureCache {
   bool isCached(const std::string& file) const;
   // Drops every texture that nothing holds (see share()).
   void purge();
-  // Drops everything (tests).
+  // Between purges, images that nothing holds stay cached (a scene entered again builds warm)
+  // up to this many bytes of pixels; beyond it the least recently loaded go first. Prepared
+  // images wait for their scene whatever the budget.
+  void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+  size_t unusedBudget() const { return unusedBudget_; }
+  // Bytes of pixels of the cached images that nothing holds (in the backend or here).
+  size_t unusedBytes() const;
+  // Drops everything, the parsed data of the director's purge included (tests).
   void clear();
   // On demand, an image file whose header tells its size (PNG) is decoded only when its pixels
   // are first needed (drawn): runs that never draw (the headless driver without screenshots)
@@ -68,12 +83,59 @@ class TextureCache {
   void setDecodeOnDemand(bool on) { onDemand_ = on; }
   bool decodeOnDemand() const { return onDemand_; }
   size_t size() const { return textures_.size(); }
+  // Bytes of pixels (and undecoded files) the cached textures hold here, backends' copies aside.
+  size_t heldBytes() const;
+
+  // Usage: the image files loaded while a tag is set are remembered under it (a scene's tag
+  // gives the images that scene used), so that a later visit can prepare them.
+  void setUsageTag(const std::string& tag) { tag_ = tag; }
+  const std::string& usageTag() const { return tag_; }
+  const std::vector<std::string>& usedUnder(const std::string& tag) const;
+
+  // Reads and decodes, on a worker thread, the image files among `files` that are not cached;
+  // each finished image joins the cache at the end of a later frame (or at the next load) and
+  // goes to the installed backend, which then holds its only copy. The frames meanwhile decode
+  // nothing. Does nothing while images decode on demand (nothing would draw them).
+  void prepare(const std::vector<std::string>& files);
+  // Images asked for and not yet in the cache.
+  size_t preparing() const;
+  // Waits for the images being prepared and adds them (tests, benchmarks).
+  void finishPreparing();
+  ~TextureCache();
 
  private:
   TextureCache();
+  struct Prepared {
+    std::string name;
+    Image image;
+    uint64_t generation;
+  };
+  void collectPrepared();
+  void trimUnused();
+  void workerLoop();
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
   std::unordered_map<std::string, bool> reported_;  // names whose failure was logged
   bool onDemand_ = false;
+  uint64_t loads_ = 0;
+  bool trimDue_ = false;
+  size_t unusedBudget_ = kDefaultUnusedBudget;
+  static constexpr size_t kDefaultUnusedBudget = 48u << 20;
+  struct Usage {
+    std::vector<std::string> names;  // in the order first loaded
+    std::unordered_set<std::string> seen;
+  };
+  std::string tag_;
+  std::unordered_map<std::string, Usage> usage_;
+  // The worker: jobs (name, full path) in, decoded images out; a clear() moves to a new
+  // generation, whose collector ignores what the worker still finishes of the old one.
+  mutable std::mutex prepareMutex_;
+  std::condition_variable prepareWake_, prepareDone_;
+  std::deque<std::pair<std::string, std::string>> jobs_;
+  std::vector<Prepared> finished_;
+  size_t working_ = 0;
+  uint64_t generation_ = 0;
+  bool stopping_ = false;
+  std::thread worker_;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "game/menus/ad_popup.h"
 #include "game/menus/loading_screen.h"
 #include "game/shell/app_shell.h"
@@ -72,7 +73,13 @@ void StartBannerRetry(eng::Layer* layer) {
   layer->setTag(kMiniGameLayerTag);
 }
 
+namespace {
+std::string StopTag() { return "stop " + std::to_string(LEVEL_NO) + " " + std::to_string(RSCENENO); }
+}  // namespace
+
 void BeginScene(eng::Layer* layer, const Handlers& handlers) {
+  // Menu images are not remembered: no scene after the loading screen needs them prepared.
+  eng::TextureCache::get().setUsageTag("");
   InstallListeners(layer, handlers);
   ApplyPhoneLayout(layer);
 }
@@ -81,7 +88,15 @@ void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener l
   Lumadex::hideIconAd();
   if (listener == RewardListener::Clear) Lumadex::removeLumaDexRewardListener();
   BeginScene(layer, handlers);
+  eng::TextureCache::get().setUsageTag(StopTag());
+  // What an earlier visit loaded, later in its play included, decodes on the worker meanwhile.
+  PrepareStop();
   StartBannerRetry(layer);
+}
+
+void PrepareStop() {
+  eng::TextureCache& cache = eng::TextureCache::get();
+  cache.prepare(cache.usedUnder(StopTag()));
 }
 
 // ---- press feedback ----

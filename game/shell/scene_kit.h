@@ -88,6 +88,12 @@ enum class RewardListener { Clear, Keep };
 // banner retry and tag 1000.
 void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener listener);
 
+// The images a mini-game loads are remembered under its stop (LEVEL_NO and RSCENENO, as set
+// while it builds); PrepareStop has the images of the stop those numbers now name decoded ahead
+// on a worker: the loading screen after its purge (the next scene builds warm), and every
+// mini-game's build (the images it loads later in play are ready by then).
+void PrepareStop();
+
 // ---- press feedback ----
 // Scale to 0.7 in 0.2 s, back to 1.0 in 0.5 s with an elastic-out ease of period 0.3.
 eng::ActionPtr PressBounce();

@@ -1,0 +1,93 @@
+// Parsed data cached by file: a second create shares the first parse, which equals a fresh parse;
+// the director's purge empties the caches, and the textures the data held go with them.
+#include "engine/core/director.h"
+#include "engine/particles/particle_system.h"
+#include "skeleton_fixture.h"
+
+using namespace eng;
+using eng::testing::kChainSkeleton;
+
+namespace {
+
+std::string sparkPlist(int maxParticles) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+         "<key>maxParticles</key><integer>" +
+         std::to_string(maxParticles) +
+         "</integer>\n<key>particleLifespan</key><real>1.5</real>\n"
+         "<key>emissionRate</key><real>30</real>\n<key>duration</key><real>-1</real>\n"
+         "<key>blendFuncSource</key><integer>770</integer>\n<key>blendFuncDestination</key><integer>1</integer>\n"
+         "<key>textureFileName</key><string>spark.png</string>\n</dict></plist>\n";
+}
+
+class ParsedCacheTest : public eng::testing::SkeletonFixture {};
+
+}  // namespace
+
+TEST_F(ParsedCacheTest, ACachedParticleParseEqualsAFreshOneUntilThePurge) {
+  writeImage("spark.png", 4, 4, {255, 255, 255, 255});
+  writeText("fx.plist", sparkPlist(40));
+  auto first = ParticleSystem::create("fx.plist");
+  writeText("fx.plist", sparkPlist(7));  // a changed file is not read again before a purge
+  auto second = ParticleSystem::create("fx.plist");
+  ParticleConfig fresh;
+  ASSERT_TRUE(ParticleSystem::loadConfig("fx.plist", fresh));
+  EXPECT_EQ(fresh.maxParticles, 7);
+  EXPECT_EQ(second->config().maxParticles, 40);
+  EXPECT_EQ(second->config().life, fresh.life);
+  EXPECT_EQ(second->config().emissionRate, fresh.emissionRate);
+  EXPECT_EQ(second->config().duration, fresh.duration);
+  EXPECT_TRUE(second->config().blend == fresh.blend);
+  EXPECT_EQ(second->config().textureFile, fresh.textureFile);
+  EXPECT_EQ(second->texture(), first->texture());
+  ASSERT_NE(second->texture(), nullptr);
+  EXPECT_TRUE(second->texture()->valid());
+
+  Director::get().purgeCachedData();
+  EXPECT_EQ(ParticleSystem::create("fx.plist")->config().maxParticles, 7);
+}
+
+TEST_F(ParsedCacheTest, AnEmptySystemFromABrokenFileIsNotCached) {
+  writeText("fx.plist", "<plist><dict><key>maxParticles</key>");
+  EXPECT_FALSE(ParticleSystem::create("fx.plist")->isActive());
+  writeText("fx.plist", sparkPlist(5));
+  writeImage("spark.png", 4, 4, {255, 255, 255, 255});
+  EXPECT_EQ(ParticleSystem::create("fx.plist")->config().maxParticles, 5);
+}
+
+TEST_F(ParsedCacheTest, SkeletonsShareOneParseThatEqualsAFreshOne) {
+  writeFigure("fig", kChainSkeleton);
+  std::vector<std::pair<std::string, bool>> reports;
+  Files::setAssetObserver([&](const std::string& n, bool ok) { reports.push_back({n, ok}); });
+  auto a = SkeletonNode::create("fig.json", "fig.atlas");
+  const size_t firstReports = reports.size();
+  auto b = SkeletonNode::create("fig.json", "fig.atlas");
+  Files::setAssetObserver(nullptr);
+  EXPECT_EQ(reports.size(), 2 * firstReports) << "a shared parse reports the same files again";
+
+  const auto fresh = parse(kChainSkeleton);
+  for (const char* anim : {"Turn", "Loop", "Pose45", "Tint"}) {
+    EXPECT_TRUE(b->hasAnimation(anim)) << anim;
+    EXPECT_FLOAT_EQ(b->animationDuration(anim), fresh->animations[fresh->findAnimation(anim)].duration) << anim;
+  }
+  EXPECT_EQ(b->boundingBox().size, a->boundingBox().size);
+  EXPECT_EQ(drawnAlphas(*b), drawnAlphas(*a));
+
+  // A different scale is parsed of its own.
+  auto big = SkeletonNode::create("fig.json", "fig.atlas", 2.0f);
+  EXPECT_FLOAT_EQ(big->boundingBox().size.width, 2 * a->boundingBox().size.width);
+}
+
+TEST_F(ParsedCacheTest, APurgeFreesTheSkeletonAndItsPagesOnceNoNodeUsesThem) {
+  writeFigure("fig", kChainSkeleton);
+  auto node = SkeletonNode::create("fig.json", "fig.atlas");
+  Director::get().purgeCachedData();
+  EXPECT_TRUE(TextureCache::get().isCached("figure.png")) << "a live node keeps its page";
+  EXPECT_FALSE(drawnAlphas(*node).empty());
+  node.reset();
+  Director::get().purgeCachedData();
+  EXPECT_FALSE(TextureCache::get().isCached("figure.png")) << "the cached parse let go of the page";
+  // The next create parses afresh and loads the page again.
+  writeFigure("fig", kChainSkeleton);
+  EXPECT_FALSE(drawnAlphas(*SkeletonNode::create("fig.json", "fig.atlas")).empty());
+  EXPECT_TRUE(TextureCache::get().isCached("figure.png"));
+}
