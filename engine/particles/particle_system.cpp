@@ -70,7 +70,7 @@ std::shared_ptr<const ParsedParticles> parseParticles(const std::string& plistFi
   parsed->config = parsed->withImage;
   parsed->config.textureImageData.clear();
   parsed->config.textureImageData.shrink_to_fit();
-  parsedParticles().store(plistFile, parsed);
+  parsedParticles().store(plistFile, parsed, {plistFile});
   return parsed;
 }
 }  // namespace

@@ -64,7 +64,7 @@ std::shared_ptr<const skel::SkeletonData> sharedSkeleton(const std::string& json
     return known;
   }
   std::shared_ptr<const skel::SkeletonData> data = skel::loadSkeleton(jsonFile, atlasFile, scale, loadPage);
-  if (data) parsedSkeletons().store(key, data);
+  if (data) parsedSkeletons().store(key, data, {jsonFile, atlasFile});
   return data;
 }
 

@@ -23,16 +23,14 @@ class ParsedCacheTest : public eng::testing::SkeletonFixture {};
 
 }  // namespace
 
-TEST_F(ParsedCacheTest, ACachedParticleParseEqualsAFreshOneUntilThePurge) {
+TEST_F(ParsedCacheTest, ACachedParticleParseEqualsAFreshOneWhileTheFileStaysTheSame) {
   writeImage("spark.png", 4, 4, {255, 255, 255, 255});
   writeText("fx.plist", sparkPlist(40));
   auto first = ParticleSystem::create("fx.plist");
-  writeText("fx.plist", sparkPlist(7));  // a changed file is not read again before a purge
   auto second = ParticleSystem::create("fx.plist");
   ParticleConfig fresh;
   ASSERT_TRUE(ParticleSystem::loadConfig("fx.plist", fresh));
-  EXPECT_EQ(fresh.maxParticles, 7);
-  EXPECT_EQ(second->config().maxParticles, 40);
+  EXPECT_EQ(second->config().maxParticles, fresh.maxParticles);
   EXPECT_EQ(second->config().life, fresh.life);
   EXPECT_EQ(second->config().emissionRate, fresh.emissionRate);
   EXPECT_EQ(second->config().duration, fresh.duration);
@@ -42,7 +40,8 @@ TEST_F(ParsedCacheTest, ACachedParticleParseEqualsAFreshOneUntilThePurge) {
   ASSERT_NE(second->texture(), nullptr);
   EXPECT_TRUE(second->texture()->valid());
 
-  Director::get().purgeCachedData();
+  // A file written again is read again.
+  writeText("fx.plist", sparkPlist(7));
   EXPECT_EQ(ParticleSystem::create("fx.plist")->config().maxParticles, 7);
 }
 
