@@ -1,8 +1,9 @@
 #include "host/driver_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "host/parse_number.h"
 
 namespace host {
 
@@ -21,8 +22,7 @@ Words split(const std::string& line) {
 }
 
 bool number(const std::string& s, double& out) {
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+  return parseNumber(s, out) && std::isfinite(out);
 }
 
 // Commands whose arguments are all numbers: the word, the op, how many numbers, and whether the

@@ -1,18 +1,11 @@
 #include "host/host_options.h"
 
-#include <charconv>
-
+#include "host/parse_number.h"
 #include "host/program_layout.h"
 
 namespace host {
 
 namespace {
-template <class T>
-bool number(const std::string& s, T& out) {
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
 bool isWindowOption(const std::string& a) { return a == "--window" || a == "--fullscreen" || a == "--portrait"; }
 }  // namespace
 
@@ -44,11 +37,11 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!value(out.modulePath)) return fail("--module needs a file");
     } else if (a == "--seed") {
       uint32_t seed = 0;
-      if (!value(v) || !number(v, seed)) return fail("--seed needs a whole number");
+      if (!value(v) || !parseNumber(v, seed)) return fail("--seed needs a whole number");
       out.seed = seed;
     } else if (a == "--headless") {
       out.headless = true;
-      if (i + 1 < args.size() && number(args[i + 1], out.headlessSeconds)) ++i;
+      if (i + 1 < args.size() && parseNumber(args[i + 1], out.headlessSeconds)) ++i;
     } else if (a == "--script") {
       if (!value(out.script)) return fail("--script needs a file (or -)");
     } else if (a == "--trace") {
