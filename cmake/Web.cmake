@@ -75,12 +75,13 @@ target_link_options(playday_web PRIVATE
   --shell-file ${WEB_SHELL})
 set_property(TARGET playday_web APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL})
 
-# The asset pack and the font, packed into one file the page fetches with a progress bar.
+# The asset pack and the font, packed into one file the page fetches with a progress bar. Packed
+# on every build (about a second): the pack's folder is rewritten in place by its generator.
 set(WEB_PACK ${CMAKE_BINARY_DIR}/bin/assets.data)
-add_custom_command(OUTPUT ${WEB_PACK} ${CMAKE_BINARY_DIR}/bin/assets.js
+add_custom_target(web_assets ALL
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${WEB_PACK}
-          --preload ${PLAYDAY_WEB_ASSETS}@/assets ${PLAYDAY_WEB_FONT}@/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+          --preload ${PLAYDAY_WEB_ASSETS}@/assets
+          ${PLAYDAY_WEB_FONT}@/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
           --js-output=${CMAKE_BINARY_DIR}/bin/assets.js --no-heap-copy
-  DEPENDS ${PLAYDAY_WEB_ASSETS}
+  BYPRODUCTS ${WEB_PACK} ${CMAKE_BINARY_DIR}/bin/assets.js
   COMMENT "Packing the asset pack for the page")
-add_custom_target(web_assets ALL DEPENDS ${WEB_PACK})

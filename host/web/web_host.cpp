@@ -123,9 +123,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double playday_design_to_canvas(double x, double
   return axis == 0 ? p.x : p.y;
 }
 
-// The benchmark: `frames` steps of the running scene, each drawn and waited for; the mean
-// milliseconds a frame took.
-extern "C" EMSCRIPTEN_KEEPALIVE double playday_bench_frames(int frames) {
+// The benchmark: `frames` steps of the running scene, each drawn (and, with `wait`, waited for
+// until the GPU has drawn it); the mean milliseconds a frame took.
+extern "C" EMSCRIPTEN_KEEPALIVE double playday_bench_frames(int frames, int wait) {
   eng::Renderer* r = eng::Renderer::backend();
   if (!r || frames <= 0) return -1;
   static eng::RenderQueue queue;
@@ -134,7 +134,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double playday_bench_frames(int frames) {
   for (int i = 0; i < frames; ++i) {
     d.step(1.0 / 60.0);
     eng::platform::drawDirectorFrame(*r, queue);
-    eng::platform::finishDrawing();
+    if (wait) eng::platform::finishDrawing();
   }
   return (emscripten_get_now() - start) / frames;
 }

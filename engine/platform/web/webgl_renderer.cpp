@@ -357,7 +357,10 @@ Size canvasPixels() {
 }
 
 void finishDrawing() {
-  if (gGl) glFinish();
+  if (!gGl) return;
+  // The browser's finish only flushes; reading a pixel back waits for the drawing.
+  uint8_t pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void setCanvasPixels(int w, int h) { emscripten_set_canvas_element_size(kCanvas, w, h); }
