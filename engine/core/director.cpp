@@ -122,7 +122,9 @@ void Director::step(double dt) {
   drainMainThreadQueue();
   applyPendingScene();
   if (fadeLeft_ > 0) fadeLeft_ = fadeLeft_ > dt ? static_cast<float>(fadeLeft_ - dt) : 0;
-  time_ += dt;
+  // Only the main thread writes the clock (load and store: older standard libraries have no
+  // += on an atomic double).
+  time_.store(time_.load() + dt);
   ++frames_;
   scheduler_.tick(dt);
   for (auto& h : frameHooks_) h(dt);
