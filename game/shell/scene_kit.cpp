@@ -188,6 +188,11 @@ eng::Sprite* AddNextButton(eng::Node* parent) {
   return Gen.GetSprite(parent, 1.0f, "UI_Next.png", kParkPosition, kCornerButtonZ);
 }
 
+MiniGameButtons AddMiniGameButtons(eng::Node* parent) {
+  const CornerButtons corner = AddCornerButtons(parent, "UI_Level.png", MoreGames::Parked);
+  return {corner.first, corner.moreGames, AddNextButton(parent)};
+}
+
 void ShowNextButton(eng::Node* next, double delaySeconds, bool landscape) {
   auto appear = [next, landscape] {
     next->setPosition(NextButtonPlace(landscape));

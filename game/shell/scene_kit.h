@@ -141,6 +141,15 @@ bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()
 // back key and the level button wired to the pop-up, and the corner buttons (more-games parked).
 CornerButtons BeginPlainMiniGame(eng::Layer* layer, RewardListener listener);
 
+// Every mini-game frame's buttons: the level button and the parked more-games button in the
+// corner (AddCornerButtons), then the parked next button.
+struct MiniGameButtons {
+  eng::Sprite* level = nullptr;
+  eng::Sprite* moreGames = nullptr;
+  eng::Sprite* next = nullptr;
+};
+MiniGameButtons AddMiniGameButtons(eng::Node* parent);
+
 // ---- touch lock ----
 // Sets the scene's touchLock and schedules its AllTouchSet() once after the delay (an earlier
 // schedule of it is replaced).

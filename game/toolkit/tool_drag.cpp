@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/action.h"
+#include "game/shell/globals.h"
 #include "game/toolkit/generator.h"
 
 namespace tooldrag {
@@ -12,6 +13,13 @@ void FollowFinger(eng::Node* tool, eng::Vec2 touch, eng::Vec2 toolOffset, eng::N
                   eng::Vec2 probeOffset) {
   if (tool) tool->setPosition(touch + toolOffset);
   if (probe) probe->setPosition(touch + probeOffset);
+}
+
+Probes AddProbes(eng::Node* parent) {
+  Probes p;
+  p.small = Gen.GetSprite(parent, 1.0f, "CloseNormal.png", kParkPosition, -200);
+  p.large = Gen.GetSprite(parent, 3.0f, "CloseNormal.png", kParkPosition, -200);
+  return p;
 }
 
 bool BoxesMeet(const eng::Node* probe, const eng::Node* target) {

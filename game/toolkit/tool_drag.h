@@ -8,6 +8,10 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 
+namespace eng {
+class Sprite;
+}
+
 namespace tooldrag {
 
 constexpr double kReturnSeconds = 0.5;
@@ -23,6 +27,14 @@ void FollowFinger(eng::Node* tool, eng::Vec2 touch, eng::Vec2 toolOffset, eng::N
 bool BoxesMeet(const eng::Node* probe, const eng::Node* target);
 // Whether the probe's bounding box meets a fixed rectangle in the probe's parent's space.
 bool BoxMeetsRect(const eng::Node* probe, const eng::Rect& target);
+
+// A frame's two invisible probes ("CloseNormal.png" at scale 1 and 3, parked, at z -200): the
+// small one for the tools' tips, the large one for broad tools and taps.
+struct Probes {
+  eng::Sprite* small = nullptr;
+  eng::Sprite* large = nullptr;
+};
+Probes AddProbes(eng::Node* parent);
 
 // Moves the probe (and so its box) back to the parking position.
 void Park(eng::Node* node);

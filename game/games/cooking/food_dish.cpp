@@ -64,8 +64,9 @@ bool FoodDish::init() {
   BuildBackdrop();
   BuildGirl();
   table_ = Gen.GetSprite(this, 1, "TQD_200621_V21Table.png", ScreenCentre());
-  dragProbe_ = Gen.GetSprite(this, 1, "CloseNormal.png", kParkPosition, -200);
-  dragProbeLarge_ = Gen.GetSprite(this, 3, "CloseNormal.png", kParkPosition, -200);
+  const tooldrag::Probes probes = tooldrag::AddProbes(this);
+  dragProbe_ = probes.small;
+  dragProbeLarge_ = probes.large;
   BuildButtons();
   if (cooking::DishFactory make = cooking::Dishes::find(RSCENENO)) {
     dish_ = make(*this);
@@ -107,10 +108,10 @@ void FoodDish::BuildGirl() {
 }
 
 void FoodDish::BuildButtons() {
-  const scenekit::CornerButtons corner = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
-  levelButton_ = corner.first;
-  moreGamesButton_ = corner.moreGames;
-  nextButton_ = scenekit::AddNextButton(this);
+  const scenekit::MiniGameButtons buttons = scenekit::AddMiniGameButtons(this);
+  levelButton_ = buttons.level;
+  moreGamesButton_ = buttons.moreGames;
+  nextButton_ = buttons.next;
 }
 
 // ---- the girl ----

@@ -8,6 +8,7 @@
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
+#include "game/toolkit/tool_drag.h"
 
 using namespace eng;
 
@@ -35,12 +36,11 @@ bool DanceView::init() {
   if (!Layer::init()) return false;
   scenekit::BeginMiniGame(this, scenekit::HandlersOf(this), scenekit::RewardListener::Clear);
   dance::Build(this, dance::StageBack());
-  Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
-  Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
-  scenekit::CornerButtons corners = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
-  levelButton = corners.first;
-  moreGamesButton = corners.moreGames;
-  nextButton = scenekit::AddNextButton(this);
+  tooldrag::AddProbes(this);
+  const scenekit::MiniGameButtons buttons = scenekit::AddMiniGameButtons(this);
+  levelButton = buttons.level;
+  moreGamesButton = buttons.moreGames;
+  nextButton = buttons.next;
   dance::Build(this, dance::StageMiddle());
   buildDancers();
   const std::vector<Node*> front = dance::Build(this, dance::StageFront());

@@ -61,8 +61,9 @@ bool MedicalView::init() {
 }
 
 void MedicalView::buildBackdrop() {
-  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
-  probeLarge = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
+  const tooldrag::Probes probes = tooldrag::AddProbes(this);
+  probe = probes.small;
+  probeLarge = probes.large;
   seaside::AddBackgroundAndWater(this, 1, true, backdrop);
   for (int i = 0; i < 5; ++i) {
     const CloudSpec& c = kClouds[i];
@@ -77,10 +78,10 @@ void MedicalView::buildBackdrop() {
 void MedicalView::buildGirl() { girl = Gen.GetSpineAnimation(this, 1.0f, "Girl", {512, 0}, "Idle_happy"); }
 
 void MedicalView::buildButtons() {
-  scenekit::CornerButtons corners = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
-  levelButton = corners.first;
-  moreGamesButton = corners.moreGames;
-  nextButton = scenekit::AddNextButton(this);
+  const scenekit::MiniGameButtons buttons = scenekit::AddMiniGameButtons(this);
+  levelButton = buttons.level;
+  moreGamesButton = buttons.moreGames;
+  nextButton = buttons.next;
 }
 
 // The rubbing treatments' bar, parked until one brings it in. It stands over the close-ups'

@@ -78,10 +78,10 @@ void DressUp::buildGirl() {
 }
 
 void DressUp::buildButtons() {
-  scenekit::CornerButtons corners = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
-  levelButton = corners.first;
-  moreGamesButton = corners.moreGames;
-  nextButton = scenekit::AddNextButton(this);
+  const scenekit::MiniGameButtons buttons = scenekit::AddMiniGameButtons(this);
+  levelButton = buttons.level;
+  moreGamesButton = buttons.moreGames;
+  nextButton = buttons.next;
   // Shown whatever the player does meanwhile.
   scenekit::ShowNextButton(nextButton, kNextButtonDelay);
 }

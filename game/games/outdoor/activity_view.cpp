@@ -53,8 +53,9 @@ bool ActivityView::init() {
 }
 
 void ActivityView::buildBackdrop() {
-  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
-  probeLarge = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
+  const tooldrag::Probes probes = tooldrag::AddProbes(this);
+  probe = probes.small;
+  probeLarge = probes.large;
   const bool boat = RSCENENO == kBoatStage;
   seaside::AddBackgroundAndWater(this, boat ? 3 : 1, false, backdrop);
   for (int i = 0; i < 5; ++i) {
@@ -69,10 +70,10 @@ void ActivityView::buildBackdrop() {
 }
 
 void ActivityView::buildButtons() {
-  scenekit::CornerButtons corners = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
-  levelButton = corners.first;
-  moreGamesButton = corners.moreGames;
-  nextButton = scenekit::AddNextButton(this);
+  const scenekit::MiniGameButtons buttons = scenekit::AddMiniGameButtons(this);
+  levelButton = buttons.level;
+  moreGamesButton = buttons.moreGames;
+  nextButton = buttons.next;
 }
 
 void ActivityView::buildRewardPopup() {

@@ -72,12 +72,13 @@ void SaloonView::BuildFrame() {
   background->setTag(0);
   chair = Gen.GetSprite(this, 1.0f, "TQD_200621_V5Chair.png", {512, 145});
   table = Gen.GetSprite(this, 1.0f, "TQD_200621_V5Table.png", centre, 1);
-  probe = Gen.GetSprite(this, 1.0f, "CloseNormal.png", kParkPosition, -200);
-  bigProbe = Gen.GetSprite(this, 3.0f, "CloseNormal.png", kParkPosition, -200);
-  scenekit::CornerButtons corner = scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
-  levelButton = corner.first;
-  moreGamesButton = corner.moreGames;
-  nextButton = scenekit::AddNextButton(this);
+  const tooldrag::Probes probes = tooldrag::AddProbes(this);
+  probe = probes.small;
+  bigProbe = probes.large;
+  const scenekit::MiniGameButtons buttons = scenekit::AddMiniGameButtons(this);
+  levelButton = buttons.level;
+  moreGamesButton = buttons.moreGames;
+  nextButton = buttons.next;
   doneButton = Gen.GetSprite(this, 0.0f, "UI_Done.png", {850.0f + BtnPosI5, 700}, 8);
 }
 
