@@ -4,11 +4,8 @@
 // build checks memory and leaks), and it must get around the whole game.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -163,16 +160,11 @@ class Monkey : public drivertest::HintPlayer {
 };
 
 TEST(DriverMonkey, PlaysTheWholeGameWithoutFault) {
-  const auto data = std::filesystem::temp_directory_path() / ("playday_monkey_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  host::HostOptions o;
-  o.headless = true;
-  o.dataDir = data.string();
+  const drivertest::ScratchFolder data("playday_monkey");
   // PLAYDAY_MONKEY_SEED and PLAYDAY_MONKEY_SECONDS play other or longer runs by hand.
   const char* seedText = std::getenv("PLAYDAY_MONKEY_SEED");
   const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 2024;
-  o.seed = seed;
-  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
+  const host::HostOptions o = drivertest::HeadlessOptions(data.path(), seed);
   const char* seconds = std::getenv("PLAYDAY_MONKEY_SECONDS");
   const double total = seconds ? std::atof(seconds) : kSimulatedSeconds;
   Monkey monkey(seed);
@@ -196,7 +188,6 @@ TEST(DriverMonkey, PlaysTheWholeGameWithoutFault) {
                                               "SaloonView",         "DressUp",    "DanceView",    "LoadingScreen"};
     for (const std::string& scene : kMustReach) EXPECT_TRUE(monkey.visits().count(scene)) << scene << "\n" << seen;
   }
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 // make-up (which shows none) and the hair's tool row are played as a child sees them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +12,6 @@
 
 namespace {
 
-using drivertest::HintPlayer;
 using drivertest::LevelPlayer;
 using drivertest::Point;
 
@@ -32,12 +28,6 @@ struct Application {
 class SalonTour {
  public:
   explicit SalonTour(LevelPlayer& p) : player(p) {}
-
-  bool NextThroughTheLoadingScreen(const std::string& scene) {
-    const auto next = HintPlayer::nextButton();
-    return next && player.tap(*next) && player.line("until scene LoadingScreen timeout 5") &&
-           player.line("until scene " + scene + " timeout 20");
-  }
 
   bool TapImage(const std::string& image) {
     const auto at = LevelPlayer::visibleImage(image);
@@ -67,15 +57,9 @@ class SalonTour {
 };
 
 TEST(DriverSalon, FourSubLevelsInTurnThenTheOutdoors) {
-  const auto data = std::filesystem::temp_directory_path() / ("playday_salon_tour_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  host::HostOptions o;
-  o.headless = true;
-  o.dataDir = data.string();
-  o.seed = 5;
-  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
+  const drivertest::ScratchFolder data("playday_salon_tour");
   {
-    host::ScriptDriver driver(o);
+    host::ScriptDriver driver(drivertest::HeadlessOptions(data.path(), 5));
     ASSERT_EQ(driver.openError(), "");
     LevelPlayer player;
     player.attach(driver);
@@ -84,16 +68,13 @@ TEST(DriverSalon, FourSubLevelsInTurnThenTheOutdoors) {
     driver.trace().addListener([&](const host::TraceEvent& e) {
       if (e["ev"] == "asset") missing.push_back(e["file"]);
     });
-    for (const char* line : {"host interstitial on", "until scene MainScreen timeout 20", "wait 3", "tap 250 157",
-                             "until scene LevelScreen timeout 5", "wait 2", "tap 512 485",
-                             "until scene SubLevelScreen timeout 5", "wait 2", "tap 387 485",
-                             "until scene SaloonView timeout 10"})
-      ASSERT_TRUE(player.line(line)) << player.failure();
+    ASSERT_TRUE(player.openActivitySelection() && player.enterSubLevel({512, 485}, {387, 485}, "SaloonView"))
+        << player.failure();
 
     // 1. Hand spa: by its hints, the first colour, done.
     ASSERT_EQ(player.play(300, {"TQD_200621_V51PnlTool7.png", "UI_Done.png"}), LevelPlayer::Done::NextButton)
         << player.failure();
-    ASSERT_TRUE(tour.NextThroughTheLoadingScreen("SaloonView")) << player.failure();
+    ASSERT_TRUE(player.nextThroughTheLoadingScreen("SaloonView")) << player.failure();
     ASSERT_EQ(RSCENENO, 2);
 
     // 2. Face make-up: four applications bring the next button.
@@ -107,13 +88,13 @@ TEST(DriverSalon, FourSubLevelsInTurnThenTheOutdoors) {
     };
     for (const Application& a : looks) ASSERT_TRUE(tour.Apply(a)) << a.category << " " << tour.failure << player.failure();
     ASSERT_TRUE(player.wait(2.5));
-    ASSERT_TRUE(tour.NextThroughTheLoadingScreen("SaloonView")) << player.failure();
+    ASSERT_TRUE(player.nextThroughTheLoadingScreen("SaloonView")) << player.failure();
     ASSERT_EQ(RSCENENO, 3);
 
     // 3. Foot spa: by its hints, the first colour, done.
     ASSERT_EQ(player.play(300, {"TQD_200621_V53PnlTool7.png", "UI_Done.png"}), LevelPlayer::Done::NextButton)
         << player.failure();
-    ASSERT_TRUE(tour.NextThroughTheLoadingScreen("SaloonView")) << player.failure();
+    ASSERT_TRUE(player.nextThroughTheLoadingScreen("SaloonView")) << player.failure();
     ASSERT_EQ(RSCENENO, 4);
 
     // 4. Hair styling: the comb along its hint, done; the next button leads outdoors.
@@ -122,12 +103,11 @@ TEST(DriverSalon, FourSubLevelsInTurnThenTheOutdoors) {
     ASSERT_FALSE(player.hints().empty());
     ASSERT_TRUE(player.follow(player.hints().rbegin()->second, {0, 0}) && player.wait(1.0)) << player.failure();
     ASSERT_TRUE(tour.TapImage("UI_Done.png") && player.wait(2.5)) << tour.failure << player.failure();
-    ASSERT_TRUE(tour.NextThroughTheLoadingScreen("ActivityView")) << player.failure();
+    ASSERT_TRUE(player.nextThroughTheLoadingScreen("ActivityView")) << player.failure();
     EXPECT_EQ(LEVEL_NO, 3);
     EXPECT_EQ(RSCENENO, 1);
     for (const std::string& file : missing) ADD_FAILURE() << "missing asset " << file;
   }
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -5,10 +5,7 @@
 // probe's centre is looked up in the tool's pixels.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,43 +134,26 @@ class ToolTipWatch {
 };
 
 TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
-  const auto data = std::filesystem::temp_directory_path() / ("playday_tips_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  host::HostOptions o;
-  o.headless = true;
-  o.dataDir = data.string();
-  o.seed = 12;
-  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
   ToolTipWatch watch;
   {
-    host::ScriptDriver driver(o);
+    const drivertest::ScratchFolder data("playday_tips");
+    host::ScriptDriver driver(drivertest::HeadlessOptions(data.path(), 12));
     ASSERT_EQ(driver.openError(), "");
     LevelPlayer player;
     player.attach(driver);
     player.afterMove = [&](Point finger) { watch.afterMove(finger); };
-    for (const char* line : {"host interstitial on", "until scene MainScreen timeout 20", "wait 3", "tap 250 157",
-                             "until scene LevelScreen timeout 5"})
-      ASSERT_TRUE(player.line(line)) << player.failure();
+    ASSERT_TRUE(player.openActivitySelection()) << player.failure();
     for (const BuiltLevel& b : kBuilt) {
       SCOPED_TRACE(b.name);
-      ASSERT_TRUE(player.wait(2) && player.tap(b.activityButton) &&
-                  player.line("until scene SubLevelScreen timeout 5") && player.wait(2) &&
-                  player.tap(b.subLevelButton) && player.line(std::string("until scene ") + b.scene + " timeout 10"))
-          << player.failure();
+      ASSERT_TRUE(player.enterSubLevel(b.activityButton, b.subLevelButton, b.scene)) << player.failure();
       ASSERT_NE(player.play(300, b.whenStuck), LevelPlayer::Done::Failed) << player.failure();
       for (int more = 0; more < b.alsoPlayed; ++more) {
-        ASSERT_TRUE(player.tap(*drivertest::HintPlayer::nextButton()) &&
-                    player.line("until scene LoadingScreen timeout 5") &&
-                    player.line(std::string("until scene ") + b.scene + " timeout 20"))
-            << player.failure();
+        ASSERT_TRUE(player.nextThroughTheLoadingScreen(b.scene)) << player.failure();
         ASSERT_EQ(player.play(300, b.whenStuck), LevelPlayer::Done::NextButton) << player.failure();
       }
-      ASSERT_TRUE(player.wait(2) && player.line("key back") && player.line("until scene Ad_Popup timeout 2") &&
-                  player.wait(1) && player.tap({970, 584}) && player.line("until scene LevelScreen timeout 3"))
-          << player.failure();
+      ASSERT_TRUE(player.backToActivitySelection()) << player.failure();
     }
   }
-  std::filesystem::remove_all(data);
   // The tools whose probe rides away from the finger, in every built scene, were all held.
   for (const char* tool : {"TQD_200621_V21Knife.png", "TQD_200621_V22Blender1.png", "TQD_200621_V22Spoon.png",
                            "TQD_200621_V22SevSpn.png", "TQD_200621_V31Showel.png", "TQD_200621_V31Supadi.png",

@@ -4,6 +4,10 @@
 // plus an offset) along a hint and rub where it arrives, the next button when it shows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,6 +24,33 @@ namespace drivertest {
 struct Point {
   float x, y;
 };
+
+// A settings folder of the test's own under the temporary directory: empty at the start, removed
+// at the end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A headless run of the built game module with its settings in `data` and the given seed.
+inline host::HostOptions HeadlessOptions(const std::filesystem::path& data, uint32_t seed) {
+  host::HostOptions o;
+  o.headless = true;
+  o.dataDir = data.string();
+  o.seed = seed;
+  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
+  return o;
+}
 
 // Where the scenes' tools carry their probe from the finger (the step tables of the cooking,
 // doctor, outdoor and salon scenes), and no offset at all.
@@ -65,6 +96,33 @@ class HintPlayer {
   static std::string at(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
   bool tap(Point p) { return line("tap " + at(p)); }
   bool wait(double s) { return line("wait " + std::to_string(s)); }
+
+  // From the start screens to the activity selection (the host showing interstitials).
+  bool openActivitySelection() {
+    for (const char* l : {"host interstitial on", "until scene MainScreen timeout 20", "wait 3", "tap 250 157",
+                          "until scene LevelScreen timeout 5"})
+      if (!line(l)) return false;
+    return true;
+  }
+  // From the activity selection: the activity's button, then the sub-level's, into `scene`.
+  bool enterSubLevel(Point activityButton, Point subLevelButton, const std::string& scene) {
+    return wait(2) && tap(activityButton) && line("until scene SubLevelScreen timeout 5") && wait(2) &&
+           tap(subLevelButton) && line("until scene " + scene + " timeout 10");
+  }
+  // A tap on the next button, the loading screen, then `scene`.
+  bool nextThroughTheLoadingScreen(const std::string& scene) {
+    const std::optional<Point> next = nextButton();
+    if (!next) {
+      failure_ = "no next button on the screen";
+      return false;
+    }
+    return tap(*next) && line("until scene LoadingScreen timeout 5") && line("until scene " + scene + " timeout 20");
+  }
+  // In a mini-game: the back key's pop-up and its yes button lead back to the activity selection.
+  bool backToActivitySelection() {
+    return wait(2) && line("key back") && line("until scene Ad_Popup timeout 2") && wait(1) && tap({970, 584}) &&
+           line("until scene LevelScreen timeout 3");
+  }
 
   // Down at `from`; the finger moves frame by frame so that the probe (finger + offset) reaches
   // each leg's point; `rubs` small moves there; up.
