@@ -399,16 +399,6 @@ void pContent(Ctx& k) {  // heap of something in a container: lumpy mound
     k.c.fill(circle(k.x(0.15f + 0.7f * r.next()), k.y(0.35f + 0.45f * r.next()), k.m(0.06f + 0.06f * r.next())),
              k.col.mix(i % 2 ? kWhite : kInk, 0.2f + 0.1f * k.phase()));
 }
-void pDish(Ctx& k) {
-  k.c.fill(ellipse(k.x(0.5f), k.y(0.55f), k.x(0.49f), k.y(0.42f)), k.col.darker(0.2f));
-  k.c.fill(ellipse(k.x(0.5f), k.y(0.5f), k.x(0.49f), k.y(0.4f)), k.col);
-  k.c.fill(ellipse(k.x(0.5f), k.y(0.5f), k.x(0.36f), k.y(0.28f)), k.col.lighter(0.4f));
-}
-void pTray(Ctx& k) {
-  Shape s = box(k.x(0.5f), k.y(0.5f), k.x(0.48f), k.y(0.44f), k.m(0.12f));
-  shaded(k, s, k.col);
-  k.c.fill(box(k.x(0.5f), k.y(0.5f), k.x(0.42f), k.y(0.32f), k.m(0.08f)), k.col.lighter(0.25f));
-}
 void pTable(Ctx& k) {  // a table top across the lower part of the screen; the room shows above it
   const float top = 0.66f;
   k.c.fillGradient(box(k.x(0.5f), k.y((1 + top) / 2), k.x(0.5f) + 1, k.y((1 - top) / 2) + 1), k.col.lighter(0.15f),
@@ -444,20 +434,6 @@ void pWater(Ctx& k) {  // water band whose waves move with the frame
     float fx = std::fmod(i / 6.0f + k.phase() / 3, 1.0f);
     k.c.fill(box(k.x(fx + 0.05f), k.y(0.45f + 0.08f * (i % 3)), k.x(0.04f), k.m(0.012f), k.m(0.012f)), kWhite.withAlpha(0.6f));
   }
-}
-void pStream(Ctx& k) {  // a falling stream that wobbles with the frame
-  float ph = k.phase() * 2 * kPi + (k.arg % 2) * kPi;
-  std::vector<std::pair<float, float>> left, right;
-  for (int i = 0; i <= 16; ++i) {
-    float fy = i / 16.0f, w = 0.25f + 0.12f * std::sin(fy * 3 * kPi + ph);
-    left.push_back({k.x(0.5f - w), k.y(fy)});
-    right.push_back({k.x(0.5f + w), k.y(fy)});
-  }
-  std::reverse(right.begin(), right.end());
-  left.insert(left.end(), right.begin(), right.end());
-  Shape s = polygon(left);
-  k.c.fill(s, k.col.withAlpha(0.9f));
-  k.c.fill(capsule(k.x(0.42f), k.y(0.05f), k.x(0.42f), k.y(0.95f), k.m(0.06f)), k.col.lighter(0.5f).withAlpha(0.6f));
 }
 void pBottle(Ctx& k) {
   Shape s = unite(box(k.x(0.5f), k.y(0.62f), k.x(0.44f), k.y(0.36f), k.m(0.15f)),
@@ -551,14 +527,6 @@ void pFlag(Ctx& k) {  // pennant that waves with the frame
   k.c.fill(box(k.x(0.1f), k.y(0.5f), k.x(0.04f), k.y(0.5f)), Colour::hex("6a4a20"));
   float w = 0.1f * std::sin(k.phase() * 2 * kPi);
   shaded(k, polygon({{k.x(0.14f), k.y(0.05f)}, {k.x(0.95f), k.y(0.25f + w)}, {k.x(0.14f), k.y(0.5f)}}), k.col);
-}
-void pBoat(Ctx& k) {  // a hull with a cabin and two masts; the decorations hang on the mast tops
-  for (float fx : {0.1f, 0.87f}) k.c.fill(box(k.x(fx), k.y(0.26f), k.x(0.012f), k.y(0.14f)), Colour::hex("6a4a20"));
-  k.c.fill(polygon({{k.x(0.52f), k.y(0.06f)}, {k.x(0.8f), k.y(0.33f)}, {k.x(0.52f), k.y(0.33f)}}), kWhite);
-  k.c.fill(box(k.x(0.5f), k.y(0.06f), k.x(0.012f), k.y(0.3f)), Colour::hex("6a4a20"));
-  shaded(k, box(k.x(0.35f), k.y(0.3f), k.x(0.12f), k.y(0.06f), k.m(0.02f)), k.col.lighter(0.5f));
-  shaded(k, boatShape(k), k.col);
-  k.c.fill(box(k.x(0.5f), k.y(0.5f), k.x(0.4f), k.y(0.03f)), kWhite.withAlpha(0.8f));
 }
 void pCastle(Ctx& k) {
   Shape s = box(k.x(0.5f), k.y(0.65f), k.x(0.42f), k.y(0.33f));
@@ -959,10 +927,9 @@ const Painter kPainters[] = {
     {"ring", pRing, LabelPlace::None},            {"knife", pKnife, LabelPlace::Centre},
     {"glass", pGlass, LabelPlace::Centre},        {"jug", pJug, LabelPlace::Centre},
     {"bowl", pBowl, LabelPlace::Centre},          {"content", pContent, LabelPlace::Centre},
-    {"dish", pDish, LabelPlace::Centre},          {"tray", pTray, LabelPlace::Centre},
     {"table", pTable, LabelPlace::Top},           {"cloud", pCloud, LabelPlace::Centre},
     {"tree", pTree, LabelPlace::Centre},          {"water", pWater, LabelPlace::Centre},
-    {"stream", pStream, LabelPlace::None},        {"bottle", pBottle, LabelPlace::Centre},
+    {"bottle", pBottle, LabelPlace::Centre},
     {"fruit", pFruit, LabelPlace::Centre},        {"half", pHalf, LabelPlace::Centre},
     {"hand", pHand, LabelPlace::Centre},          {"foot", pFoot, LabelPlace::Centre},
     {"nail", pNail, LabelPlace::None},            {"eye", pEye, LabelPlace::None},
@@ -970,7 +937,7 @@ const Painter kPainters[] = {
     {"brows", pBrows, LabelPlace::None},          {"haircap", pHairCap, LabelPlace::Top},
     {"strand", pStrand, LabelPlace::None},        {"girl", pGirl, LabelPlace::None},
     {"chair", pChair, LabelPlace::Centre},        {"flag", pFlag, LabelPlace::None},
-    {"boat", pBoat, LabelPlace::Centre},          {"castle", pCastle, LabelPlace::Centre},
+    {"castle", pCastle, LabelPlace::Centre},
     {"bucket", pBucket, LabelPlace::Centre},      {"shovel", pShovel, LabelPlace::Centre},
     {"speaker", pSpeaker, LabelPlace::Centre},    {"light", pLight, LabelPlace::Centre},
     {"beam", pBeam, LabelPlace::Top},             {"lobster", pLobster, LabelPlace::Centre},
