@@ -17,7 +17,6 @@ using namespace eng;
 
 namespace {
 
-constexpr int kHomeReady = 255;
 constexpr double kUnlockDelay = 0.75;
 constexpr double kLeaveDelay = 0.5;
 
@@ -33,14 +32,11 @@ std::unique_ptr<Scene> LevelScreen::createScene() { return scenekit::CreateScene
 
 bool LevelScreen::init() {
   if (!Layer::init()) return false;
-  Lumadex::hideBannerAds();
-  Lumadex::removeLumaDexRewardListener();
+  menus::BeginMenuScreen(this, {[this](int key) { onKeyReleased(key); },
+                                [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
   SetMusicLevel(kMenuMusicLevel);
-  scenekit::BeginScene(this, {[this](int key) { onKeyReleased(key); },
-                              [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
 
-  background = Gen.GetSprite(this, 1.0f, "TQD_200621_LTQD.png",
-                             scenekit::IsLandscape() ? Vec2{512, 384} : Vec2{384, 512});
+  background = menus::AddSelectionBackground(this);
   const scenekit::CornerButtons corner =
       scenekit::AddCornerButtons(this, "UI_Home.png", scenekit::MoreGames::Shown);
   homeButton = corner.first;
@@ -68,13 +64,8 @@ bool LevelScreen::onTouchBegan(Touch* touch) {
     scenekit::TapMoreGames(moreGamesButton);
     return true;
   }
-  if (scenekit::Hits(homeButton, p) && homeButton->opacity() == kHomeReady && !touchLock) {
-    PlayEffect("Other button.mp3");
-    homeButton->setOpacity(kHomeReady - 1);
-    scenekit::RunPressBounce(homeButton);
-    Director::get().replaceScene(MainScreen::createScene(), 0);
+  if (scenekit::Hits(homeButton, p) && !touchLock && menus::TapBackButton(homeButton, &MainScreen::createScene))
     return true;
-  }
   for (size_t i = 0; i < activityButtons.size(); ++i) {
     if (scenekit::Hits(activityButtons[i], p) && !touchLock) {
       chooseActivity(static_cast<int>(i));

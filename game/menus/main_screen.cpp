@@ -90,10 +90,8 @@ std::unique_ptr<Scene> MainScreen::createScene() { return scenekit::CreateScene<
 
 bool MainScreen::init() {
   if (!Layer::init()) return false;
-  Lumadex::hideBannerAds();
-  Lumadex::removeLumaDexRewardListener();
-  scenekit::BeginScene(this, {[this](int key) { onKeyReleased(key); },
-                              [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
+  menus::BeginMenuScreen(this, {[this](int key) { onKeyReleased(key); },
+                                [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
 
   const Size visible = Director::get().visibleSize();
   background = Gen.GetSprite(this, 1.0f, "TQD_200621_MTQD.png", {visible.width / 2, visible.height / 2});

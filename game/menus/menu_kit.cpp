@@ -21,6 +21,26 @@ ActionPtr GrowThenPulse(float peak, float low, float high) {
 }
 }  // namespace
 
+void BeginMenuScreen(Layer* layer, const scenekit::Handlers& handlers) {
+  Lumadex::hideBannerAds();
+  Lumadex::removeLumaDexRewardListener();
+  scenekit::BeginScene(layer, handlers);
+}
+
+Sprite* AddSelectionBackground(Node* parent) {
+  return Gen.GetSprite(parent, 1.0f, "TQD_200621_LTQD.png", scenekit::IsLandscape() ? Vec2{512, 384} : Vec2{384, 512});
+}
+
+bool TapBackButton(Node* button, SceneFactory back) {
+  constexpr int kReady = 255;
+  if (button->opacity() != kReady) return false;
+  PlayEffect("Other button.mp3");
+  button->setOpacity(kReady - 1);
+  scenekit::RunPressBounce(button);
+  Director::get().replaceScene(back(), 0);
+  return true;
+}
+
 Sprite* AddChannelIcon(Node* parent, Vec2 place) {
   Sprite* icon = Gen.GetSprite(parent, 0.0f, "Icon_YT.png", place);
   icon->runAction(GrowThenPulse(1.0f, 1.1f, 1.0f));

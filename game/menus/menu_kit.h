@@ -7,12 +7,24 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "game/menus/menu_tables.h"
+#include "game/shell/scene_kit.h"
 
 namespace eng {
 class Sprite;
 }
 
 namespace menus {
+
+// The head of a menu screen's build: the banner hidden, the reward listener cleared, then the
+// listeners and the phone layout (scenekit::BeginScene).
+void BeginMenuScreen(eng::Layer* layer, const scenekit::Handlers& handlers);
+
+// The picture behind the activity and sub-level selections, centred for the orientation.
+eng::Sprite* AddSelectionBackground(eng::Node* parent);
+// The selections' corner button that leads back (home, or to the activity selection): at opacity
+// 255, "Other button.mp3", opacity 254, press bounce and the scene `back` builds replaces this
+// one. Returns whether it reacted.
+bool TapBackButton(eng::Node* button, SceneFactory back);
 
 // "Icon_YT.png" at the place, growing from scale 0 to 1.0 in 0.5 s, then pulsing forever.
 eng::Sprite* AddChannelIcon(eng::Node* parent, eng::Vec2 place);

@@ -18,7 +18,6 @@ using namespace eng;
 
 namespace {
 
-constexpr int kBackReady = 255;
 constexpr double kUnlockDelay = 0.75;
 constexpr double kLeaveDelay = 0.5;
 
@@ -35,13 +34,10 @@ std::unique_ptr<Scene> SubLevelScreen::createScene() { return scenekit::CreateSc
 
 bool SubLevelScreen::init() {
   if (!Layer::init()) return false;
-  Lumadex::hideBannerAds();
-  Lumadex::removeLumaDexRewardListener();
-  scenekit::BeginScene(this, {[this](int key) { onKeyReleased(key); },
-                              [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
+  menus::BeginMenuScreen(this, {[this](int key) { onKeyReleased(key); },
+                                [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
 
-  background = Gen.GetSprite(this, 1.0f, "TQD_200621_LTQD.png",
-                             scenekit::IsLandscape() ? Vec2{512, 384} : Vec2{384, 512});
+  background = menus::AddSelectionBackground(this);
   const scenekit::CornerButtons corner =
       scenekit::AddCornerButtons(this, "UI_Level.png", scenekit::MoreGames::Parked);
   backButton = corner.first;
@@ -75,13 +71,8 @@ bool SubLevelScreen::onTouchBegan(Touch* touch) {
     scenekit::TapMoreGames(moreGamesButton);
     return true;
   }
-  if (scenekit::Hits(backButton, p) && backButton->opacity() == kBackReady && !touchLock) {
-    PlayEffect("Other button.mp3");
-    backButton->setOpacity(kBackReady - 1);
-    scenekit::RunPressBounce(backButton);
-    Director::get().replaceScene(LevelScreen::createScene(), 0);
+  if (scenekit::Hits(backButton, p) && !touchLock && menus::TapBackButton(backButton, &LevelScreen::createScene))
     return true;
-  }
   for (int i = 1; i <= buttonCount; ++i) {
     if (scenekit::Hits(subLevelButton(i), p) && !touchLock) {
       chooseSubLevel(i);
