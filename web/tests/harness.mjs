@@ -42,8 +42,8 @@ export async function waitForScene(page, name, timeoutMs) {
                              { timeout: timeoutMs, polling: 100 });
 }
 
-// A tap (mouse press and release) at a design point, through the page's pointer events.
-export async function tapDesign(page, x, y) {
+// A press at a design point held for `ms`, through the page's pointer events.
+export async function holdDesign(page, x, y, ms) {
   const at = await page.evaluate(([dx, dy]) => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
@@ -52,9 +52,12 @@ export async function tapDesign(page, x, y) {
   }, [x, y]);
   await page.mouse.move(at.x, at.y);
   await page.mouse.down();
-  await page.waitForTimeout(60);
+  await page.waitForTimeout(ms);
   await page.mouse.up();
 }
+
+// A tap (mouse press and release) at a design point.
+export const tapDesign = (page, x, y) => holdDesign(page, x, y, 60);
 
 // One driver script line through the page's bridge: { ok, why, trace: [parsed lines] }.
 export async function scriptLine(page, line) {

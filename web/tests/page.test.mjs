@@ -2,7 +2,7 @@
 // its main screen, a tap on play opens the activity selection, the settings outlive a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, openGame, waitForScene, tapDesign } from './harness.mjs';
+import { openBrowser, openGame, scene, waitForScene, tapDesign, holdDesign } from './harness.mjs';
 
 let env;
 before(async () => { env = await openBrowser(); });
@@ -44,4 +44,60 @@ test('the settings the game wrote are there again after a reload', async () => {
   assert.equal(await fresh.evaluate(() => localStorage.getItem('playday.settings')), null);
   await other.close();
   await ctx.close();
+});
+
+test('the music loops through Web Audio and pauses while the page is hidden', async () => {
+  const { page, ctx } = await openGame(env, 'seed=1');
+  await waitForScene(page, 'MainScreen', 40000);
+  const audio = () => page.evaluate(() => {
+    const a = Module.playdayAudio;
+    return { state: a.ctx.state, voices: Object.values(a.voices).map((v) => ({ file: v.file, loop: v.loop, on: !!v.source })) };
+  });
+  await page.waitForFunction(() => Object.values(Module.playdayAudio.voices).some((v) => v.loop && v.source), null, { timeout: 5000 });
+  const playing = await audio();
+  assert.equal(playing.state, 'running');
+  assert.ok(playing.voices.some((v) => v.loop && v.on && /\.(mp3|ogg|wav)$/i.test(v.file)), JSON.stringify(playing));
+  // The page hidden is the game going to the background, shown again its coming back.
+  await page.evaluate(() => Module._playday_visibility(0));
+  await page.waitForFunction(() => Module.playdayAudio.ctx.state === 'suspended', null, { timeout: 3000 });
+  await page.evaluate(() => Module._playday_visibility(1));
+  await page.waitForFunction(() => Module.playdayAudio.ctx.state === 'running', null, { timeout: 3000 });
+  assert.ok((await audio()).voices.some((v) => v.loop && v.on));
+  await ctx.close();
+});
+
+test('the channel page opens in a new tab only after a grown-up held the gate button', async () => {
+  const ctx = await env.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  await ctx.route('https://channel.playday.example/**', (route) => route.fulfill({ body: 'the channel page' }));
+  const { page } = await openGame(env, 'seed=1', ctx);
+  await waitForScene(page, 'MainScreen', 40000);
+  await page.waitForTimeout(3000);
+  const opened = [];
+  ctx.on('page', (p) => opened.push(p));
+  // The channel button (bottom right), then the gate's hold button for 3.5 s.
+  await tapDesign(page, 975, 156);
+  await page.waitForTimeout(500);
+  assert.equal(opened.length, 0, 'the link opened before the gate');
+  const tab = ctx.waitForEvent('page', { timeout: 10000 });
+  await holdDesign(page, 392, 279, 3500);
+  const newTab = await tab;
+  await newTab.waitForLoadState();
+  assert.match(newTab.url(), /^https:\/\/channel\.playday\.example\/kids/);
+  assert.equal(await scene(page), 'MainScreen');
+  await ctx.close();
+});
+
+test('a phone held upright is asked to turn sideways; the picture keeps its proportions', async () => {
+  const phone = await env.browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const { page } = await openGame(env, 'seed=1', phone);
+  const shown = () => page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+  assert.equal(await shown(), 'flex');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('rotate')).display === 'none', null, { timeout: 3000 });
+  // The design's corners land inside the canvas with the design's aspect between them.
+  const corners = await page.evaluate(() => [0, 1].map((axis) => [Module._playday_design_to_canvas(0, 0, axis),
+                                                                  Module._playday_design_to_canvas(1024, 768, axis)]));
+  const w = corners[0][1] - corners[0][0], h = corners[1][0] - corners[1][1];
+  assert.ok(Math.abs(w / h - 1024 / 768) < 0.01, `the picture is ${w} x ${h}`);
+  await phone.close();
 });
