@@ -1,10 +1,14 @@
 // The figures' pictures in the generated pack: joints that stay joined while bones turn, and the
-// dress-up girl's cap inside the screen where the main screen shows her.
+// dress-up girl's cap inside the screen where the main screen shows her, and the pieces she wears
+// looking like the wardrobe items the child taps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/render/texture.h"
@@ -70,6 +74,38 @@ class FigureArt : public ::testing::Test {
     const auto& px = page.texture->pixels();
     int ix = std::min(page.width - 1, int(u * page.width)), iy = std::min(page.height - 1, int(v * page.height));
     return px[(size_t(iy) * page.width + ix) * 4 + 3];
+  }
+
+  struct Rgb {
+    double r = 0, g = 0, b = 0;
+    double distance(const Rgb& o) const { return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b)); }
+  };
+  struct ColourSum {
+    Rgb sum;
+    int count = 0;
+    void add(const uint8_t* px) {
+      sum.r += px[0], sum.g += px[1], sum.b += px[2];
+      ++count;
+    }
+    Rgb mean() const { return count ? Rgb{sum.r / count, sum.g / count, sum.b / count} : Rgb{}; }
+  };
+
+  // The mean colour of the opaque pixels of a slot's picture.
+  static Rgb slotColour(const skel::SkeletonData& d, const std::string& slot) {
+    const skel::Attachment* a = attachmentOf(d, slot);
+    ColourSum c;
+    if (!a || !a->region) return {};
+    const skel::AtlasPage& page = d.atlas->pages()[a->region->page];
+    const auto& px = page.texture->pixels();
+    for (int i = 0; i < 64; ++i)
+      for (int j = 0; j < 64; ++j) {
+        float u, v;
+        a->region->uvAt((i + 0.5f) / 64, (j + 0.5f) / 64, u, v);
+        int ix = std::min(page.width - 1, int(u * page.width)), iy = std::min(page.height - 1, int(v * page.height));
+        const uint8_t* p = &px[(size_t(iy) * page.width + ix) * 4];
+        if (p[3] > 128) c.add(p);
+      }
+    return c.mean();
   }
 
   std::string previousRoot_;
@@ -142,6 +178,42 @@ TEST_F(FigureArt, TheDressUpGirlStaysBelowTheTopOfTheMainScreen) {
   }
   EXPECT_LE(top, limit) << highest << " reaches " << top;
   EXPECT_GT(top, 600) << "no picture found above the shoulders";
+}
+
+// A tapped wardrobe item flies onto the girl and she then wears the slot of the same number: that
+// piece must be the item she was shown, not another one. Of the eight items of its category, the
+// piece's colours are closest to those of its own tile (tile background left out).
+TEST_F(FigureArt, TheDressUpGirlWearsThePieceItsTileShows) {
+  auto d = load("Girl_dressup");
+  ASSERT_TRUE(d);
+  const std::vector<std::vector<std::string>> families = {{"Top_%d"}, {"G_%d"}, {"CAP _ %d"}, {"L_s_%d", "R_s_%d"}};
+  const Rgb tileColours[] = {{0xe6, 0xdc, 0xff}, {0xd4, 0xc6, 0xf7}, {0xff, 0xff, 0xff}};
+  for (int c = 1; c <= 4; ++c) {
+    std::vector<Rgb> tiles;
+    for (int k = 1; k <= 8; ++k) {
+      auto t = eng::TextureCache::get().load("TQD_200621_V1PBtn" + std::to_string(c) + std::to_string(k) + ".png");
+      ASSERT_TRUE(t && t->valid());
+      ColourSum sum;
+      const auto& px = t->pixels();
+      for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        Rgb here{double(px[i]), double(px[i + 1]), double(px[i + 2])};
+        bool background = std::any_of(std::begin(tileColours), std::end(tileColours), [&](const Rgb& b) { return here.distance(b) < 24; });
+        if (px[i + 3] > 128 && !background) sum.add(&px[i]);
+      }
+      ASSERT_GT(sum.count, 0) << "tile " << c << k << " shows nothing";
+      tiles.push_back(sum.mean());
+    }
+    for (const std::string& family : families[c - 1])
+      for (int k = 1; k <= 8; ++k) {
+        char slot[32];
+        std::snprintf(slot, sizeof slot, family.c_str(), k);
+        const Rgb worn = slotColour(*d, slot);
+        int nearest = 0;
+        for (int t = 1; t < 8; ++t)
+          if (worn.distance(tiles[t]) < worn.distance(tiles[nearest])) nearest = t;
+        EXPECT_EQ(nearest + 1, k) << slot << " looks like item " << nearest + 1 << " of category " << c;
+      }
+  }
 }
 
 }  // namespace

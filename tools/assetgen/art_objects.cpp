@@ -941,6 +941,21 @@ void pTile(Art& a) {
   a.c.draw(pic, m, m);
 }
 
+// The item a dress-up tile shows (the param names the tile's row), without the tile: what the girl
+// wears once the item has flown onto her, so she wears the piece the child tapped.
+void pWorn(Art& a) {
+  const Entry* row = manifestEntry(a.param);
+  const std::string kTile = "tile:";
+  if (!row || row->shape.compare(0, kTile.size(), kTile) != 0) {
+    std::fprintf(stderr, "assetgen: %s: no tile row %s to wear\n", a.e.name.c_str(), a.param.c_str());
+    std::abort();
+  }
+  auto p = split(row->shape.substr(kTile.size()));
+  Canvas pic = objectPicture(p[0], int(a.W), int(a.H));
+  if (number(p, 1, 0) != 0) pic.recolour([&](const Colour& c) { return c.hueTurned(number(p, 1, 0)); });
+  a.c.draw(pic, 0, 0);
+}
+
 void pThink(Art& a) {
   Colour cloud{1, 1, 1, 1}, edge = Colour::hex("d4c6f7");
   Shape bubble = ellipse(a.W * 0.56f, a.H * 0.42f, a.W * 0.42f, a.H * 0.36f);
@@ -970,6 +985,7 @@ const PainterSet kObjects{{{"whole", pWhole},
                            {"flap", pFlap},
                            {"mash", pMash},
                            {"tile", pTile},
+                           {"worn", pWorn},
                            {"coat", pCoat},
                            {"blink", pBlink},
                            {"makeup", pMakeup},

@@ -33,7 +33,7 @@ struct Part {
   const char* bone;
   float x, y, w, h;  // attachment centre in skeleton space
   const char* shape;
-  int colourRole;  // 0 skin, 1 clothes, 2 hair, 3 iris, 4 dark, 5 lips
+  int colourRole;  // 0 skin, 1 clothes, 2 hair, 3 iris, 4 shoes, 5 lips
   bool setup;      // shown in the setup pose
 };
 // Limbs and the neck reach past their pivots with round caps centred on them, and the head overlaps
@@ -64,15 +64,16 @@ struct Look {
   const char* hair;
   const char* iris;
   const char* lips;
+  const char* shoes;  // the dress-up girl starts barefoot: the shoes she is given are drawn over her feet
   float scale;     // the boys are smaller: on the dance stage they stand higher up at scale 0.7
   float pixels;    // atlas pixels per skeleton unit: the kitchen shows the girl at 1.5 times her size
   float headRise;  // the head bone above the torso: the dress-up girl's head sits lower, so that a
                    // cap stays on screen where the main screen shows her
 };
-const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 1.5f, 260},
-                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", 1.0f, 1.0f, 236},
-                       {"boy", "f0c09a", "3a2618", "4a3020", "d98a7a", 0.78f, 1.0f, 260},
-                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", "f0708a", 1.0f, 1.0f, 260}};
+const Look kLooks[] = {{"girl", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", "302020", 1.0f, 1.5f, 260},
+                       {"dressup", "ffd9bf", "8a4b2a", "7a4a2a", "f0708a", "ffd9bf", 1.0f, 1.0f, 236},
+                       {"boy", "f0c09a", "3a2618", "4a3020", "d98a7a", "302020", 0.78f, 1.0f, 260},
+                       {"dancer", "ffd9bf", "e8b040", "3a7fcf", "f0708a", "302020", 1.0f, 1.0f, 260}};
 
 const Look& lookFor(const std::string& style) {
   for (const auto& l : kLooks)
@@ -249,7 +250,7 @@ bool writeSkeleton(const Entry& e, const SkeletonTable& table, const std::string
   };
   const float px = look.pixels;
   std::vector<SlotOut> slots;
-  const char* roles[] = {look.skin, clothes.c_str(), look.hair, look.iris, "302020", look.lips};
+  const char* roles[] = {look.skin, clothes.c_str(), look.hair, look.iris, look.shoes, look.lips};
   const bool boy = std::string(look.style) == "boy";
   for (const Part& p : kBody) {
     std::string shape = p.shape;
