@@ -7,13 +7,20 @@
 //   tray         a wooden serving tray with a raised rim and handle holes at its ends
 //   stream:N     frame N of a falling liquid: a smooth column whose wobble moves with the frame
 //   puri         a puffed golden puri with its top cracked open, ready to be filled
+//   blender:N    the hand blender, frame N (2 spins): a slim handle whose middle carries the
+//                power button layer, a steel shaft and the blade guard the probe takes into the bowl
+//   front:EMOJI/F  the front of a container of the emoji set, drawn as `whole` draws it, with
+//                everything above fraction F of the height cut away, so a thing dropped between
+//                the container's picture and this layer falls in behind its front wall
 //   boat         a sailing boat: hull with portholes, cabin, sail and the two flagpoles the
 //                flags hang from; the covering layers take the hull's colour as its surface
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "art_style.h"
 #include "painters.h"
+#include "vector_art.h"
 
 namespace assetgen {
 
@@ -135,6 +142,55 @@ void pPuri(Art& a) {
   style::drawBody(a, s, defs);
 }
 
+// Held high on the handle; the probe rides 0.78 of the way down, on the shaft just above the guard.
+void pBlender(Art& a) {
+  const float W = a.W, H = a.H, cx = W / 2;
+  const Colour shell = Colour::hex(style::kLilac + 1);
+  const std::string steel = "#c9d2dc", steelDark = "#8f98a8";
+  std::string defs = style::vGradient("steel", "#e4e9ef", steelDark);
+  std::string s;
+  // The handle: a rounded top narrowing to a waist above a collar.
+  s += fmt("<path d='M%.1f %.1f C%.1f %.1f %.1f %.1f %.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f C%.1f %.1f %.1f "
+           "%.1f %.1f %.1f Z' fill='%s'/>",
+           cx - W * 0.3f, H * 0.14f, cx - W * 0.3f, H * 0.01f, cx + W * 0.3f, H * 0.01f, cx + W * 0.3f, H * 0.14f,
+           cx + W * 0.26f, H * 0.44f, cx + W * 0.2f, H * 0.58f, cx - W * 0.2f, H * 0.58f, cx - W * 0.26f, H * 0.44f,
+           cx - W * 0.3f, H * 0.3f, cx - W * 0.3f, H * 0.14f, hexOf(shell).c_str());
+  s += fmt("<path d='M%.1f %.1f L%.1f %.1f' stroke='#ffffff' stroke-width='%.1f' stroke-linecap='round' "
+           "opacity='0.45'/>",
+           cx - W * 0.17f, H * 0.07f, cx - W * 0.15f, H * 0.36f, W * 0.07f);
+  // A soft grip down the back of the handle.
+  s += fmt("<path d='M%.1f %.1f L%.1f %.1f' stroke='%s' stroke-width='%.1f' stroke-linecap='round'/>",
+           cx + W * 0.2f, H * 0.12f, cx + W * 0.17f, H * 0.42f, hexOf(shell.darker(0.2f)).c_str(), W * 0.08f);
+  // Collar, shaft and the bell of the blade guard with its vents and the blade under it.
+  s += fmt("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s'/>", cx - W * 0.24f, H * 0.57f,
+           W * 0.48f, H * 0.045f, H * 0.02f, style::kNightLight);
+  s += fmt("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='url(#steel)'/>", cx - W * 0.08f, H * 0.61f,
+           W * 0.16f, H * 0.23f);
+  s += fmt("<path d='M%.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f Z' fill='%s'/>",
+           cx - W * 0.3f, H * 0.96f, cx - W * 0.3f, H * 0.8f, cx, H * 0.8f, cx, H * 0.8f, cx + W * 0.3f, H * 0.8f,
+           cx + W * 0.3f, H * 0.96f, steel.c_str());
+  for (float side : {-1.0f, 1.0f})
+    s += fmt("<ellipse cx='%.1f' cy='%.1f' rx='%.1f' ry='%.1f' fill='%s'/>", cx + side * W * 0.15f, H * 0.895f,
+             W * 0.055f, H * 0.025f, style::kNight);
+  s += fmt("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s'/>", cx - W * 0.34f, H * 0.945f,
+           W * 0.68f, H * 0.03f, H * 0.015f, steelDark.c_str());
+  if (a.arg == 2)  // spinning: the blade's blur at the guard's foot
+    for (float side : {-1.0f, 1.0f})
+      s += fmt("<path d='M%.1f %.1f q%.1f %.1f %.1f %.1f' fill='none' stroke='%s' stroke-width='%.1f' "
+               "stroke-linecap='round'/>",
+               cx + side * W * 0.36f, H * 0.86f, side * W * 0.08f, H * 0.02f, side * W * 0.1f, H * 0.07f,
+               steelDark.c_str(), W * 0.035f);
+  style::drawBody(a, s, defs);
+}
+
+void pFront(Art& a) {
+  const std::string name = a.param.substr(0, a.param.find('/'));
+  const size_t slash = a.param.find('/');
+  const float cut = slash == std::string::npos ? 0.2f : std::strtof(a.param.c_str() + slash + 1, nullptr);
+  drawEmojiFitted(a.c, name, 2, 2, a.W - 4, a.H - 4);
+  a.c.erase(box(a.W / 2, a.H * cut / 2, a.W / 2 + 1, a.H * cut / 2));
+}
+
 // The flagpoles stand at a tenth and at 0.87 of the width with their tops near 0.12 of the height,
 // where the scene hangs the flags; the hull fills the lower part, where the tools scrub.
 void pBoat(Art& a) {
@@ -191,7 +247,8 @@ void pBoat(Art& a) {
   style::drawBody(a, s);
 }
 
-const PainterSet kFinish{{{"dish", pDish}, {"tray", pTray}, {"stream", pStream}, {"puri", pPuri}, {"boat", pBoat}}};
+const PainterSet kFinish{{{"dish", pDish}, {"tray", pTray}, {"stream", pStream}, {"puri", pPuri},
+                           {"blender", pBlender}, {"front", pFront}, {"boat", pBoat}}};
 
 }  // namespace
 
