@@ -1,6 +1,7 @@
 #include "host/session_recorder.h"
 
 #include <cerrno>
+#include <atomic>
 #include <cstring>
 #include <random>
 
@@ -15,14 +16,14 @@ namespace {
 // The director keeps its frame hooks for the whole run; the hook reaches the recorder through
 // this pointer, cleared when the recording ends.
 SessionRecorder* gRecorder = nullptr;
-uint64_t* gLastHookFrame = nullptr;
+std::atomic<std::atomic<uint64_t>*> gLastHookFrame{nullptr};
 bool gHookInstalled = false;
 
 void installFrameHook() {
   if (gHookInstalled) return;
   gHookInstalled = true;
   eng::Director::get().addFrameHook([](double) {
-    if (gLastHookFrame) *gLastHookFrame = eng::Director::get().frameCount();
+    if (auto* last = gLastHookFrame.load()) last->store(eng::Director::get().frameCount());
   });
 }
 
@@ -73,7 +74,8 @@ std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::string& path, 
   }
   std::fprintf(r->out_, "# A recorded PlayDay session; replay: playday --headless --script %s\nseed %u\n",
                path.c_str(), seed);
-  r->writtenAt_ = r->lastHookFrame_ = eng::Director::get().frameCount();
+  r->writtenAt_ = eng::Director::get().frameCount();
+  r->lastHookFrame_ = r->writtenAt_;
   gRecorder = r.get();
   gLastHookFrame = &r->lastHookFrame_;
   installFrameHook();
@@ -125,6 +127,8 @@ uint64_t SessionRecorder::completedSteps(bool* inFrame) const {
 }
 
 void SessionRecorder::line(uint64_t steps, const std::string& text) {
+  // Entry points may come from the host's own thread while the main thread records input.
+  std::lock_guard<std::mutex> lock(mutex_);
   if (steps > writtenAt_) {
     std::fprintf(out_, "wait %.6f\n", double(steps - writtenAt_) / 60.0);
     writtenAt_ = steps;

@@ -3,9 +3,11 @@
 // reward entry points the host calls, and every touch, back key and background/foreground the
 // game is given, each at its frame step (as `wait`s between them). `playday --headless --script`
 // replays the file exactly.
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -49,8 +51,9 @@ class SessionRecorder {
   void line(uint64_t steps, const std::string& text);
 
   std::FILE* out_ = nullptr;
+  std::mutex mutex_;  // around writes: entry points may be recorded from the host's thread
   uint64_t writtenAt_ = 0;
-  uint64_t lastHookFrame_ = 0;
+  std::atomic<uint64_t> lastHookFrame_ = 0;
   std::map<std::string, std::string> answers_;  // script line per query kind, last written
   std::unique_ptr<ObservedHost> host_;
   eng::platform::InputRouter* input_ = nullptr;

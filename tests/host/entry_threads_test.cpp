@@ -11,8 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/headless.h"
+#include "host/entry_tap.h"
 #include "host/headless_driver.h"
 #include "host/scripted_host.h"
+#include "host/session_recorder.h"
 #include "host/trace_writer.h"
 
 namespace {
@@ -102,15 +105,46 @@ TEST_F(EntryThreads, RewardCallsFromAnotherThreadWhileDriversComeAndGo) {
     entries = first.host().entries();
   }
   HostThread hostThread(entries);
-  for (int n = 1; n <= 6; ++n) {
+  int drivers = 0;
+  for (int n = 1; n <= 6 || (hostThread.rounds() < 20 && n <= 500); ++n) {
+    drivers = n;
     host::ScriptDriver driver(options(n));
     ASSERT_EQ(driver.openError(), "");
     ASSERT_TRUE(driver.launch());
     std::string why;
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver.runLine("wait 0.05", &why)) << why;
   }
-  EXPECT_GT(hostThread.stop(), 0);
+  EXPECT_GE(hostThread.stop(), 20);
   int seen = 0;
-  for (int n = 1; n <= 6; ++n) seen += entryEvents(dir / ("trace" + std::to_string(n) + ".jsonl"));
+  for (int n = 1; n <= drivers; ++n) seen += entryEvents(dir / ("trace" + std::to_string(n) + ".jsonl"));
   EXPECT_GT(seen, 0);
+}
+
+TEST_F(EntryThreads, ASessionRecordingTakesRewardCallsFromAnotherThreadWholeLineByLine) {
+  const fs::path path = dir / "session.script";
+  int rounds = 0;
+  {
+    eng::HeadlessRuntime rt;
+    std::string error;
+    auto recorder = host::SessionRecorder::open(path.string(), 9, &error);
+    ASSERT_TRUE(recorder) << error;
+    HostThread hostThread(host::tapEntries(host::EntryPoints{}));
+    for (int frame = 0; frame < 20000 && (frame < 60 || hostThread.rounds() < 50); ++frame) {
+      recorder->input({eng::platform::InputEvent::Kind::Touch, eng::platform::TouchPhase::Moved, {1, 2}});
+      rt.step();
+    }
+    rounds = hostThread.stop();
+  }
+  // Every line is one whole command: the moves, the waits between frames and the reward calls.
+  std::ifstream in(path);
+  int rewards = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line.rfind("seed ", 0) == 0 || line.rfind("wait ", 0) == 0 ||
+        line == "move 1.000 2.000")
+      continue;
+    ASSERT_TRUE(line == "host reward-loaded" || line == "host reward-failed" || line == "host reward-earned") << line;
+    ++rewards;
+  }
+  EXPECT_GE(rounds, 50);
+  EXPECT_GE(rewards, rounds * 3);
 }
