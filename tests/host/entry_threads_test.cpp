@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,6 +70,15 @@ class HostThread {
   std::thread thread_;
 };
 
+// Runs `step` on the main thread until the host thread has made `rounds` rounds (at least
+// `minSteps` steps, at most half a minute however busy the machine is).
+template <class Step>
+void stepUntilRounds(const HostThread& host, int rounds, int minSteps, Step step) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; i < minSteps || (host.rounds() < rounds && std::chrono::steady_clock::now() < deadline); ++i)
+    if (!step()) return;
+}
+
 int entryEvents(const fs::path& trace) {
   std::ifstream in(trace);
   int n = 0;
@@ -86,8 +96,11 @@ TEST_F(EntryThreads, RewardCallsFromAnotherThreadReachTheTraceWholeWhileTheGameR
     ASSERT_TRUE(driver.launch());
     HostThread hostThread(driver.host().entries());
     std::string why;
-    for (int i = 0; i < 20000 && (i < 20 || hostThread.rounds() < 50); ++i)
-      ASSERT_TRUE(driver.runLine("wait 0.05", &why)) << why;
+    stepUntilRounds(hostThread, 50, 20, [&] {
+      const bool ok = driver.runLine("wait 0.05", &why);
+      EXPECT_TRUE(ok) << why;
+      return ok;
+    });
     rounds = hostThread.stop();
   }
   EXPECT_GE(rounds, 50);
@@ -106,14 +119,14 @@ TEST_F(EntryThreads, RewardCallsFromAnotherThreadWhileDriversComeAndGo) {
   }
   HostThread hostThread(entries);
   int drivers = 0;
-  for (int n = 1; n <= 6 || (hostThread.rounds() < 20 && n <= 500); ++n) {
-    drivers = n;
-    host::ScriptDriver driver(options(n));
-    ASSERT_EQ(driver.openError(), "");
-    ASSERT_TRUE(driver.launch());
+  stepUntilRounds(hostThread, 20, 6, [&] {
+    host::ScriptDriver driver(options(++drivers));
+    EXPECT_EQ(driver.openError(), "");
+    EXPECT_TRUE(driver.launch());
     std::string why;
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver.runLine("wait 0.05", &why)) << why;
-  }
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(driver.runLine("wait 0.05", &why)) << why;
+    return !::testing::Test::HasFailure();
+  });
   EXPECT_GE(hostThread.stop(), 20);
   int seen = 0;
   for (int n = 1; n <= drivers; ++n) seen += entryEvents(dir / ("trace" + std::to_string(n) + ".jsonl"));
@@ -129,10 +142,11 @@ TEST_F(EntryThreads, ASessionRecordingTakesRewardCallsFromAnotherThreadWholeLine
     auto recorder = host::SessionRecorder::open(path.string(), 9, &error);
     ASSERT_TRUE(recorder) << error;
     HostThread hostThread(host::tapEntries(host::EntryPoints{}));
-    for (int frame = 0; frame < 20000 && (frame < 60 || hostThread.rounds() < 50); ++frame) {
+    stepUntilRounds(hostThread, 50, 60, [&] {
       recorder->input({eng::platform::InputEvent::Kind::Touch, eng::platform::TouchPhase::Moved, {1, 2}});
       rt.step();
-    }
+      return true;
+    });
     rounds = hostThread.stop();
   }
   // Every line is one whole command: the moves, the waits between frames and the reward calls.
