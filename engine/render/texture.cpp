@@ -114,7 +114,7 @@ TextureCache::~TextureCache() {
     jobs_.clear();
   }
   prepareWake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  for (std::thread& w : workers_) w.join();
 }
 
 const std::vector<std::string>& TextureCache::usedUnder(const std::string& tag) const {
@@ -131,8 +131,8 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
       if (!textures_.count(f)) jobs_.emplace_back(f, std::filesystem::absolute(Files::fullPath(f)).string());
     if (jobs_.empty()) return;
   }
-  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-  prepareWake_.notify_one();
+  while (workers_.size() < size_t(kWorkers)) workers_.emplace_back([this] { workerLoop(); });
+  prepareWake_.notify_all();
 }
 
 void TextureCache::workerLoop() {
@@ -144,6 +144,7 @@ void TextureCache::workerLoop() {
     jobs_.pop_front();
     const uint64_t generation = generation_;
     ++working_;
+    inProgress_.insert(name);
     lock.unlock();
     Prepared done{std::move(name), {}, generation};
     if (auto bytes = Files::read(path)) {
@@ -151,6 +152,7 @@ void TextureCache::workerLoop() {
     }
     lock.lock();
     --working_;
+    inProgress_.erase(done.name);
     finished_.push_back(std::move(done));
     prepareDone_.notify_all();
   }
@@ -175,6 +177,21 @@ void TextureCache::collectPrepared() {
     if (backend) backend->prepareTexture(tex.get());
     textures_[p.name] = std::move(tex);
   }
+}
+
+void TextureCache::claimPrepared(const std::string& file) {
+  {
+    std::unique_lock<std::mutex> lock(prepareMutex_);
+    if (jobs_.empty() && working_ == 0) return;
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+      if (it->first == file) {
+        jobs_.erase(it);
+        return;
+      }
+    }
+    prepareDone_.wait(lock, [&] { return !inProgress_.count(file); });
+  }
+  collectPrepared();
 }
 
 size_t TextureCache::preparing() const {
@@ -203,6 +220,7 @@ Texture* TextureCache::load(const std::string& file) {
   collectPrepared();
   ++loads_;
   trimDue_ = true;
+  if (!textures_.count(file)) claimPrepared(file);
   if (auto it = textures_.find(file); it != textures_.end()) {
     Files::reportAsset(file, it->second->valid());
     it->second->lastUse_ = loads_;

@@ -111,6 +111,9 @@ class TextureCache {
     uint64_t generation;
   };
   void collectPrepared();
+  // A load of an image still being prepared: a queued job is taken back (the load decodes it),
+  // one a worker decodes now is waited for.
+  void claimPrepared(const std::string& file);
   void trimUnused();
   void workerLoop();
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
@@ -133,9 +136,11 @@ class TextureCache {
   std::deque<std::pair<std::string, std::string>> jobs_;
   std::vector<Prepared> finished_;
   size_t working_ = 0;
+  std::unordered_set<std::string> inProgress_;  // names a worker decodes now
   uint64_t generation_ = 0;
   bool stopping_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
+  static constexpr int kWorkers = 3;
 };
 
 }  // namespace eng

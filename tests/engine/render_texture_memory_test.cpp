@@ -156,3 +156,19 @@ TEST_F(TextureMemoryTest, AFrameAnimationHoldsItsFramesFromTheStart) {
   Director::get().purgeCachedData();
   EXPECT_FALSE(TextureCache::get().isCached("f2.png"));
 }
+
+TEST_F(TextureMemoryTest, ALoadWhileTheImageIsBeingPreparedGetsTheOneTexture) {
+  for (int i = 0; i < 12; ++i) writeTwoTone("img" + std::to_string(i) + ".png");
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("img" + std::to_string(i) + ".png");
+  TextureCache::get().prepare(names);
+  std::vector<Texture*> loaded;
+  for (const std::string& n : names) loaded.push_back(TextureCache::get().load(n));
+  TextureCache::get().finishPreparing();
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(TextureCache::get().load(names[i]), loaded[i]) << names[i];
+    ASSERT_TRUE(loaded[i]->valid()) << names[i];
+    EXPECT_EQ(loaded[i]->width(), 4);
+  }
+  EXPECT_EQ(TextureCache::get().size(), names.size());
+}
