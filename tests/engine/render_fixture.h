@@ -11,6 +11,7 @@
 #include "engine/core/files.h"
 #include "engine/core/headless.h"
 #include "engine/core/log.h"
+#include "engine/platform/screenshot.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -54,6 +55,22 @@ class RenderFixture : public ::testing::Test {
   void writeBytes(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
+  // The current frame as a headless screenshot (written as `name` under the folder), decoded.
+  Image screenshot(const std::string& name = "shot.png") {
+    Image img;
+    const std::string path = (dir_ / name).string();
+    EXPECT_TRUE(platform::saveScreenshot(path));
+    if (auto bytes = Files::read(path)) {
+      EXPECT_TRUE(decodeImage(*bytes, img));
+    }
+    return img;
+  }
+  // A screenshot's pixel, counted from its top-left corner.
+  static Color4B pixelAt(const Image& img, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
+  }
+
   int logLinesMentioning(const std::string& word) const {
     int n = 0;
     for (const auto& l : logs_) n += l.find(word) != std::string::npos;

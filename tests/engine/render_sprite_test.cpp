@@ -8,19 +8,7 @@
 
 using namespace eng;
 
-class SpriteTest : public eng::testing::RenderFixture {
- protected:
-  // The current frame as a headless screenshot, decoded.
-  Image screenshot() {
-    Image img;
-    const std::string path = (dir_ / "shot.png").string();
-    EXPECT_TRUE(platform::saveScreenshot(path));
-    if (auto bytes = Files::read(path)) {
-      EXPECT_TRUE(decodeImage(*bytes, img));
-    }
-    return img;
-  }
-};
+using SpriteTest = eng::testing::RenderFixture;
 
 TEST_F(SpriteTest, TakesTheSizeOfEachNewImage) {
   writeImage("a.png", 40, 20, {255, 255, 255, 255});
@@ -164,8 +152,7 @@ TEST_F(SpriteTest, ScreenshotShowsTheSpriteWhereItIs) {
     ASSERT_EQ(img.height, int(frame.height));
     auto pixel = [&](Vec2 design) {
       const Vec2 w = Director::get().view().designToWindow(design);
-      const size_t i = (size_t(w.y) * img.width + size_t(w.x)) * 4;
-      return Color4B{img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
+      return pixelAt(img, int(w.x), int(w.y));
     };
     EXPECT_EQ(pixel({110, 210}), (Color4B{255, 0, 0, 255})) << frame.width;
     EXPECT_EQ(pixel({130, 210}), (Color4B{0, 0, 0, 255})) << frame.width;

@@ -30,19 +30,7 @@ class Letterbox : public eng::testing::RenderFixture {
     Director::get().view().setKeepAspect(false);
     RenderFixture::TearDown();
   }
-  Image shot() {
-    Image img;
-    const std::string path = (dir_ / "shot.png").string();
-    EXPECT_TRUE(platform::saveScreenshot(path));
-    if (auto bytes = Files::read(path)) {
-      EXPECT_TRUE(decodeImage(*bytes, img));
-    }
-    return img;
-  }
-  static Color4B at(const Image& img, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
-    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
-  }
+  static Color4B at(const Image& img, int x, int y) { return pixelAt(img, x, y); }
 };
 
 TEST_F(Letterbox, KeptProportionsPutTheDesignBetweenBlackBands) {
@@ -56,7 +44,7 @@ TEST_F(Letterbox, KeptProportionsPutTheDesignBetweenBlackBands) {
   EXPECT_EQ(v.windowToDesign({700, 450}), Vec2(1024, 0));
   EXPECT_EQ(v.designToWindow({512, 384}), Vec2(400, 225));
 
-  const Image img = shot();
+  const Image img = screenshot();
   ASSERT_EQ(img.width, 800);
   ASSERT_EQ(img.height, 450);
   const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255}, red{255, 0, 0, 255};
@@ -72,7 +60,7 @@ TEST_F(Letterbox, ExactFitStretchesOverTheWholeWindow) {
   EXPECT_FLOAT_EQ(v.scaleX(), 800.0f / 1024);
   EXPECT_FLOAT_EQ(v.scaleY(), 450.0f / 768);
   EXPECT_EQ(v.frameOffset(), Vec2(0, 0));
-  const Image img = shot();
+  const Image img = screenshot();
   EXPECT_EQ(at(img, 50, 225), (Color4B{255, 255, 255, 255}));
 }
 
