@@ -381,19 +381,21 @@ ActionPtr sineOut(ActionPtr a);
 ActionPtr sequence(std::vector<ActionPtr> actions);
 ActionPtr spawn(std::vector<ActionPtr> actions);
 
+// The actions as a list, in order (an initializer list cannot hold move-only actions).
 template <class... A>
-ActionPtr seq(A&&... a) {
+std::vector<ActionPtr> listOf(A&&... a) {
   std::vector<ActionPtr> v;
   v.reserve(sizeof...(a));
   (v.push_back(std::forward<A>(a)), ...);
-  return sequence(std::move(v));
+  return v;
+}
+template <class... A>
+ActionPtr seq(A&&... a) {
+  return sequence(listOf(std::forward<A>(a)...));
 }
 template <class... A>
 ActionPtr together(A&&... a) {
-  std::vector<ActionPtr> v;
-  v.reserve(sizeof...(a));
-  (v.push_back(std::forward<A>(a)), ...);
-  return spawn(std::move(v));
+  return spawn(listOf(std::forward<A>(a)...));
 }
 }  // namespace act
 
