@@ -1,6 +1,5 @@
-// Skeleton JSON against a small atlas, then posed once.
+// Skeleton JSON against a small atlas: bones, slots, skins, meshes and every animation timeline.
 #include "engine/skeleton/atlas.h"
-#include "engine/skeleton/skeleton_instance.h"
 #include "engine/skeleton/skeleton_json.h"
 #include "fuzz_input.h"
 
