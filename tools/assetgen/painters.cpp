@@ -205,18 +205,38 @@ void speckle(Ctx& k, const Shape& part, const Colour& c, int count, float rmin, 
   k.c.drawScaled(dots, 0, 0, int(k.W), int(k.H));
 }
 
+// The shape moved by (dx, dy), and the shape shrunk by `by` pixels all round.
+Shape shifted(const Shape& s, float dx, float dy) {
+  return {[d = s.dist, dx, dy](float x, float y) { return d(x - dx, y - dy); }, s.x0 + dx, s.y0 + dy, s.x1 + dx,
+          s.y1 + dy};
+}
+Shape shrunk(const Shape& s, float by) {
+  return {[d = s.dist, by](float x, float y) { return d(x, y) + by; }, s.x0, s.y0, s.x1, s.y1};
+}
+// A glossy crescent along the upper left of every piece of the shape (each nail of a hand gets
+// its own, wherever it lies).
+void shine(Ctx& k, const Shape& s, float alpha) {
+  const float w = std::max(1.5f, k.m(0.012f));
+  k.c.fill(subtract(shrunk(s, w * 0.5f), shifted(s, w, w * 1.2f)), kWhite.withAlpha(alpha));
+}
+
 using Finish = void (*)(Ctx&, const Shape&);
 struct FinishDef {
   const char* name;
   Finish fn;
 };
 const FinishDef kFinishes[] = {
-    {"solid", [](Ctx& k, const Shape& s) { shaded(k, s, k.col); }},
+    {"solid",
+     [](Ctx& k, const Shape& s) {
+       k.c.fill(s, k.col);
+       k.c.fill(outline(s, 1.5f), k.col.darker(0.25f));
+       shine(k, s, 0.8f);
+     }},
     {"tint", [](Ctx& k, const Shape& s) { k.c.fill(s, k.col.withAlpha(0.8f)); }},
     {"gloss",
      [](Ctx& k, const Shape& s) {
        k.c.fill(s, k.col);
-       k.c.fill(intersect(s, ellipse(k.x(0.35f), k.y(0.3f), k.x(0.18f), k.y(0.12f))), kWhite.withAlpha(0.5f));
+       shine(k, s, 0.6f);
      }},
     {"dirt", [](Ctx& k, const Shape& s) {
        k.c.fill(s, k.col.withAlpha(0.35f));
@@ -239,6 +259,7 @@ const FinishDef kFinishes[] = {
        k.c.fill(s, k.col);
        for (int i = 0; i < 12; ++i) k.c.fill(intersect(s, box(k.x(i / 12.0f), k.y(0.5f), k.x(0.012f), k.y(0.5f), 0, 35)), kWhite.withAlpha(0.8f));
        speckle(k, s, Colour::hex("ffe040"), 40, 0.006f, 0.012f, false);
+       shine(k, s, 0.6f);
      }},
     {"blush", [](Ctx& k, const Shape& s) {
        for (int i = 0; i < 6; ++i) k.c.fill(intersect(s, ellipse(k.x(0.5f), k.y(0.5f), k.x(0.5f - 0.07f * i), k.y(0.5f - 0.07f * i))), k.col.withAlpha(0.18f));
