@@ -69,7 +69,7 @@ target_link_options(playday_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_playday_script_line,_playday_frame_time_ms,_playday_scene,_playday_pointer,_playday_visibility,_playday_key,_playday_resized,_playday_design_to_canvas,_playday_bench_frames
+  -sEXPORTED_FUNCTIONS=_main,_playday_script_line,_playday_frame_time_ms,_playday_scene,_playday_pointer,_playday_visibility,_playday_key,_playday_resized,_playday_design_to_canvas,_playday_bench_frames,_playday_gate_answer
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS
   -sMINIFY_HTML=0
   --shell-file ${WEB_SHELL})

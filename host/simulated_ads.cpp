@@ -184,6 +184,10 @@ void SimulatedAds::closeCard() {
 }
 
 void SimulatedAds::throughGate(const std::string& what, const std::function<void()>& pass) {
+  if (askGate_) {
+    askGate_(what, pass);
+    return;
+  }
   gate_.setScreen(design());
   gate_.ask(what, pass);
 }

@@ -60,6 +60,10 @@ class SimulatedAds : public hostcall::HostCalls {
   // the desktop's opener). An address nothing could open is shown on screen instead.
   using UrlLauncher = std::function<bool(const std::string&)>;
   void setUrlLauncher(UrlLauncher launch) { launch_ = std::move(launch); }
+  // How the host asks a grown-up before something leaves the game: `pass` runs once the gate is
+  // passed (default: the gate drawn over the game; the page shows one of its own).
+  using GateAsker = std::function<void(const std::string& what, std::function<void()> pass)>;
+  void setGateAsker(GateAsker ask) { askGate_ = std::move(ask); }
   // A card with the address, for a grown-up to type into a browser; closes on a tap.
   void showAddress(const std::string& url);
   const std::string& shownAddress() const { return address_; }
@@ -153,6 +157,7 @@ class SimulatedAds : public hostcall::HostCalls {
   };
   std::shared_ptr<FailedOpens> failedOpens_ = std::make_shared<FailedOpens>();
   UrlLauncher launch_;
+  GateAsker askGate_;
   std::string address_;  // of the address card
 };
 

@@ -1,6 +1,6 @@
 // The web host: the page's counterpart of the desktop host. It runs the linked game module on the
-// page's canvas with Web Audio and the same simulated host calls (ads, the grown-up gate), links
-// opening in a new tab once the gate is passed; or, with ?driver in the address, it runs the
+// page's canvas with Web Audio and the same simulated host calls (ads drawn over the game, the
+// grown-up gate as a page overlay), links opening in a new tab once the gate is passed; or, with ?driver in the address, it runs the
 // driver's script protocol line by line for whoever drives the page (see script bridge below).
 #include <emscripten.h>
 
@@ -22,6 +22,7 @@
 #include "host/headless_driver.h"
 #include "host/host_options.h"
 #include "host/host_session.h"
+#include "host/web/page_gate.h"
 
 EM_JS(void, webhost_open_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
@@ -62,6 +63,7 @@ int runPage(host::HostOptions options) {
     webhost_open_tab(url.c_str());
     return true;
   });
+  ads.setGateAsker(&host::askInPage);
   page.setOverlayDraw([&ads](eng::RenderQueue& q) { ads.draw(q); });
   page.setOverlayTouch([&ads](eng::platform::TouchPhase phase, eng::Vec2 p) { return ads.touch(phase, p); });
   if (!gSession->launch()) {

@@ -74,15 +74,36 @@ test('the channel page opens in a new tab only after a grown-up held the gate bu
   await page.waitForTimeout(3000);
   const opened = [];
   ctx.on('page', (p) => opened.push(p));
-  // The channel button (bottom right), then the gate's hold button for 3.5 s.
+  const gateOpen = () => page.evaluate(() => document.getElementById('gate').classList.contains('open'));
+  const holdButton = async (ms) => {
+    const box = await page.locator('#gate-hold').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.waitForTimeout(ms);
+    await page.mouse.up();
+  };
+  // The channel button (bottom right) asks first.
   await tapDesign(page, 975, 156);
-  await page.waitForTimeout(500);
-  assert.equal(opened.length, 0, 'the link opened before the gate');
+  await page.waitForFunction(() => document.getElementById('gate').classList.contains('open'), null, { timeout: 3000 });
+  assert.match(await page.locator('#gate-what').textContent(), /channel\.playday\.example/);
+  // Let go after a second: nothing opens, the gate stays; cancel closes it.
+  await holdButton(1000);
+  await page.waitForTimeout(300);
+  assert.equal(opened.length, 0, 'the link opened before the gate was passed');
+  assert.equal(await gateOpen(), true);
+  await page.locator('#gate-cancel').click();
+  assert.equal(await gateOpen(), false);
+  await page.waitForTimeout(300);
+  assert.equal(opened.length, 0, 'a cancelled gate opened the link');
+  // Asked again and held for the whole time: the page opens in a new tab.
+  await tapDesign(page, 975, 156);
+  await page.waitForFunction(() => document.getElementById('gate').classList.contains('open'), null, { timeout: 3000 });
   const tab = ctx.waitForEvent('page', { timeout: 10000 });
-  await holdDesign(page, 392, 279, 3500);
+  await holdButton(3500);
   const newTab = await tab;
   await newTab.waitForLoadState();
   assert.match(newTab.url(), /^https:\/\/channel\.playday\.example\/kids/);
+  assert.equal(await gateOpen(), false);
   assert.equal(await scene(page), 'MainScreen');
   await ctx.close();
 });
