@@ -1,6 +1,8 @@
-// The same 500 textured quads on the software renderer, drawn through the engine (draw list and
+// The same textured quads on the software renderer, drawn through the engine (draw list and
 // backend submission) and directly with one SDL geometry call per texture (goal: the engine at
-// most 1.25 times the direct submission). On a busy machine compare them interleaved:
+// most 1.25 times the direct submission). Two cases: 500 sprites of 48-80 pixels, where the pixel
+// fill takes nearly all the time, and 20,000 sprites of 3-5 pixels, where the submission itself
+// (draw list, vertex conversion, batching) does. On a busy machine compare them interleaved:
 //   bench_render_submit --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
@@ -27,8 +29,11 @@ struct DirectBatches {
 
 }  // namespace
 
-static void BM_EngineSubmit500Quads(benchmark::State& state) {
-  bench::makeSpriteScene();
+// state.range(0): sprites; state.range(1): their scale in percent.
+static void makeScene(const benchmark::State& state) { bench::makeSpriteScene(int(state.range(0)), float(state.range(1)) / 100); }
+
+static void BM_EngineSubmit(benchmark::State& state) {
+  makeScene(state);
   auto* r = softwareBackend();
   eng::RenderQueue queue;
   for (auto _ : state) {
@@ -41,10 +46,10 @@ static void BM_EngineSubmit500Quads(benchmark::State& state) {
   eng::Director::get().reset();
   eng::Renderer::resetBackend();
 }
-BENCHMARK(BM_EngineSubmit500Quads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSubmit)->ArgNames({"quads", "scale_pct"})->Args({500, 100})->Args({20000, 6})->Unit(benchmark::kMillisecond);
 
-static void BM_DirectSdlSubmit500Quads(benchmark::State& state) {
-  bench::makeSpriteScene();
+static void BM_DirectSdlSubmit(benchmark::State& state) {
+  makeScene(state);
   auto* r = softwareBackend();
   // The quads' corners, taken once from the engine's draw list; the loop converts them to SDL
   // vertices and submits one call per texture, the least any caller could do.
@@ -84,4 +89,4 @@ static void BM_DirectSdlSubmit500Quads(benchmark::State& state) {
   eng::Director::get().reset();
   eng::Renderer::resetBackend();
 }
-BENCHMARK(BM_DirectSdlSubmit500Quads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectSdlSubmit)->ArgNames({"quads", "scale_pct"})->Args({500, 100})->Args({20000, 6})->Unit(benchmark::kMillisecond);
