@@ -315,7 +315,7 @@ Script BathAndEar::script() const { return {kDragSteps, kTapSteps, kHints}; }
 
 void BathAndEar::build(MedicalView& v) {
   v.n = 1;
-  for (const char* s : kHiddenSlots) v.setGirlSlotAlpha(s, 0);
+  v.hideGirlSlots(kHiddenSlots);
   for (int i = 1; i <= kGerms; ++i) v.P[i] = kGermPoints[i - 1];
 
   v.panel = Gen.GetSprite(&v, 1.0f, "TQD_200621_V41Pnl.png", kParkPosition, 2);
@@ -347,7 +347,7 @@ void BathAndEar::build(MedicalView& v) {
   for (Vec2 p : kWallPoints) walls.push_back(Gen.GetSprite(&v, kWallScale, "CloseNormal.png", p, -7));
 
   v.rubMeter.enter(kBarPlace, 0.5f, false);
-  Gen.ObjEntryEffect(v.panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true);
+  v.bringInPanel();
   v.scheduleAllTouchSet(1.0);
 }
 

@@ -109,7 +109,7 @@ void openEye(MedicalView& v, Vec2) {
   PlayEffect("Tap Button.mp3");
   v.dimmer->runAction(act::fadeIn(1.0));
   v.scheduleAllTouchSet(1.0);
-  Gen.ObjEntryEffect(v.panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true);
+  v.bringInPanel();
   v.popup->runAction(MedicalView::popupOpening());
 }
 
@@ -162,12 +162,16 @@ void bandageOn(MedicalView& v, const DragStep&) {
                               })));
 }
 
-// ---- steps 3 and 4: the towel on the mud ----
-void towelToMud(MedicalView& v, int k) {
+// A tool that stays on the scene moves in 0.5 s to rest at `offset` from P[k]; input opens 0.5 s
+// after it is there.
+void bringToolTo(MedicalView& v, int tool, int k, Vec2 offset) {
   MedicalView* view = &v;
-  v.tool[3]->runAction(
-      act::seq(act::moveTo(0.5, v.P[k] + kTowelOffset), act::call([view] { view->scheduleAllTouchSet(0.5); })));
+  v.tool[tool]->runAction(
+      act::seq(act::moveTo(0.5, v.P[k] + offset), act::call([view] { view->scheduleAllTouchSet(0.5); })));
 }
+
+// ---- steps 3 and 4: the towel on the mud ----
+void towelToMud(MedicalView& v, int k) { bringToolTo(v, 3, k, kTowelOffset); }
 
 void towelBrought(MedicalView& v, const DragStep&) { towelToMud(v, 1); }
 
@@ -243,17 +247,13 @@ void dropperOn(MedicalView& v, const DragStep&) {
 }
 
 // ---- steps 7 and 8: the spray on the germs ----
-void sprayToGerm(MedicalView& v, int k) {
-  MedicalView* view = &v;
-  v.tool[5]->runAction(
-      act::seq(act::moveTo(0.5, v.P[k] + kSprayOffset), act::call([view] { view->scheduleAllTouchSet(0.5); })));
-}
+void sprayToGerm(MedicalView& v, int k) { bringToolTo(v, 5, k, kSprayOffset); }
 
 void sprayBrought(MedicalView& v, const DragStep&) { sprayToGerm(v, 1); }
 
 void endOfTreatment(MedicalView& v) {
   v.runCompletionSequence();
-  for (const char* s : kTreatedSlots) v.setGirlSlotAlpha(s, 0);
+  v.hideGirlSlots(kTreatedSlots);
   v.dimmer->runAction(act::fadeOut(1.0));
   Gen.ObjExitEffect(v.panel, 1, 0.5f, 0.5f, true);
   v.popup->runAction(MedicalView::popupClosing());
@@ -330,7 +330,7 @@ void wriggle(Sprite* germ, int k) {
 
 void EyeCare::build(MedicalView& v) {
   v.n = 1;
-  for (const char* s : kHiddenSlots) v.setGirlSlotAlpha(s, 0);
+  v.hideGirlSlots(kHiddenSlots);
 
   v.addDimmer(0);
   v.popup = Gen.GetSprite(&v, 0.0f, "TQD_200621_V42EyePop1.png", {750, 325});

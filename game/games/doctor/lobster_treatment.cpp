@@ -189,7 +189,7 @@ constexpr HintRow kHints[] = {
 class LobsterTreatment : public SubLevel {
  public:
   void build(MedicalView& v) override {
-    for (const char* s : kHiddenSlots) v.setGirlSlotAlpha(s, 0);
+    v.hideGirlSlots(kHiddenSlots);
     v.n = 1;
     v.P[1] = {468, 387};
     v.P[2] = {510, 194};
@@ -217,7 +217,7 @@ class LobsterTreatment : public SubLevel {
     for (int k = 1; k <= 3; ++k) v.tool[k] = Gen.GetSprite(&v, 1.0f, kTools[k - 1], kParkPosition, 5);
 
     v.scheduleAllTouchSet(1.0);
-    Gen.ObjEntryEffect(v.panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true);
+    v.bringInPanel();
   }
 
   Script script() const override { return {kDragSteps, kTapSteps, kHints}; }

@@ -124,6 +124,12 @@ void MedicalView::setGirlSlotAlpha(const std::string& name, float alpha) {
   if (SkeletonSlot* s = girl->findSlot(name)) s->setAlpha(alpha);
 }
 
+void MedicalView::hideGirlSlots(std::span<const char* const> slots) {
+  for (const char* s : slots) setGirlSlotAlpha(s, 0);
+}
+
+void MedicalView::bringInPanel() { Gen.ObjEntryEffect(panel, {100.0f - ToolPosI5, 384}, 1, 0.5f, 0.5f, true); }
+
 void MedicalView::fadeGirlSlots(const char* format, int count) {
   MedicalView* view = this;
   const std::string pattern = format;

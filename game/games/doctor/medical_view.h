@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/action.h"
@@ -88,6 +89,10 @@ class MedicalView : public eng::Layer {
   void scheduleAllTouchSet(double delay);
   void runCompletionSequence();
   void setGirlSlotAlpha(const std::string& slot, float alpha);
+  // The girl's slots of what other treatments show, hidden at once.
+  void hideGirlSlots(std::span<const char* const> slots);
+  // The tool panel comes in from the left to its place, in 0.5 s after 0.5 s.
+  void bringInPanel();
   // The girl's slots `format` with 1..count fade out together: 20 times, every 0.05 s, their
   // alpha drops by 0.05 (never below 0).
   void fadeGirlSlots(const char* format, int count);
