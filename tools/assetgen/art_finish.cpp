@@ -12,9 +12,13 @@
 //   front:EMOJI/F  the front of a container of the emoji set, drawn as `whole` draws it, with
 //                everything above fraction F of the height cut away, so a thing dropped between
 //                the container's picture and this layer falls in behind its front wall
+//   castle       a moulded block of sand or clay: battlements, an arched window and grains, its
+//                flat base across the whole width so that the blocks stack
 //   boat         a sailing boat: hull with portholes, cabin, sail and the two flagpoles the
 //                flags hang from; the covering layers take the hull's colour as its surface
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -191,6 +195,46 @@ void pFront(Art& a) {
   a.c.erase(box(a.W / 2, a.H * cut / 2, a.W / 2 + 1, a.H * cut / 2));
 }
 
+void pCastle(Art& a) {
+  const float W = a.W, H = a.H, m = std::min(W, H);
+  const Colour sand = a.col;
+  const float top = H * 0.3f, merlon = H * 0.2f, x0 = W * 0.05f, x1 = W * 0.95f;
+  // The outline: four merlons with gaps between them over the body.
+  std::string d = style::fmt("M%.1f %.1f", x0, H);
+  const int merlons = 4;
+  const float step = (x1 - x0) / (2 * merlons - 1);
+  for (int i = 0; i < 2 * merlons - 1; ++i) {
+    const float xa = x0 + step * i, xb = xa + step, y = i % 2 ? top : top - merlon;
+    d += fmt(" L%.1f %.1f L%.1f %.1f", xa, y, xb, y);
+  }
+  d += fmt(" L%.1f %.1f Z", x1, H);
+  std::string defs = style::vGradient("sand", hexOf(sand.lighter(0.15f)), hexOf(sand.darker(0.08f)));
+  std::string s = fmt("<path d='%s' fill='url(#sand)' stroke='%s' stroke-width='%.1f' stroke-linejoin='round'/>",
+                      d.c_str(), hexOf(sand.darker(0.3f)).c_str(), std::max(1.5f, m * 0.02f));
+  // Shade down the right side, a light edge under the battlements.
+  s += fmt("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='%s' opacity='0.25'/>", x1 - W * 0.14f, top,
+           W * 0.13f, H - top - 1, hexOf(sand.darker(0.4f)).c_str());
+  s += fmt("<path d='M%.1f %.1f H%.1f' stroke='%s' stroke-width='%.1f' opacity='0.7'/>", x0 + 3, top + m * 0.03f,
+           x1 - W * 0.15f, hexOf(sand.lighter(0.4f)).c_str(), std::max(1.5f, m * 0.025f));
+  // The arched window.
+  const float wx = W / 2, wy = top + (H - top) * 0.3f, ww = W * 0.1f, wh = (H - top) * 0.38f;
+  s += fmt("<path d='M%.1f %.1f V%.1f A%.1f %.1f 0 0 1 %.1f %.1f V%.1f Z' fill='%s'/>", wx - ww, wy + wh, wy + ww, ww,
+           ww, wx + ww, wy + ww, wy + wh, hexOf(sand.darker(0.45f)).c_str());
+  // Grains pressed into the mould, the same for every block of a size.
+  uint32_t seed = uint32_t(W * 31 + H);
+  for (int i = 0; i < 22; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float fx = float(seed >> 8) / float(1u << 24);
+    seed = seed * 1664525u + 1013904223u;
+    const float fy = float(seed >> 8) / float(1u << 24);
+    const float gx = x0 + (x1 - x0) * (0.05f + 0.9f * fx), gy = top + (H - top) * (0.08f + 0.85f * fy);
+    if (std::fabs(gx - wx) < ww * 1.6f && gy > wy - ww && gy < wy + wh + ww * 0.5f) continue;
+    s += fmt("<circle cx='%.1f' cy='%.1f' r='%.1f' fill='%s' opacity='0.6'/>", gx, gy, m * (0.012f + 0.01f * (i % 3)),
+             hexOf(sand.darker(0.3f)).c_str());
+  }
+  style::drawBody(a, s, defs);
+}
+
 // The flagpoles stand at a tenth and at 0.87 of the width with their tops near 0.12 of the height,
 // where the scene hangs the flags; the hull fills the lower part, where the tools scrub.
 void pBoat(Art& a) {
@@ -248,7 +292,8 @@ void pBoat(Art& a) {
 }
 
 const PainterSet kFinish{{{"dish", pDish}, {"tray", pTray}, {"stream", pStream}, {"puri", pPuri},
-                           {"blender", pBlender}, {"front", pFront}, {"boat", pBoat}}};
+                           {"blender", pBlender}, {"front", pFront}, {"castle", pCastle},
+                           {"boat", pBoat}}};
 
 }  // namespace
 

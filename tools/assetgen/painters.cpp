@@ -549,13 +549,6 @@ void pFlag(Ctx& k) {  // pennant that waves with the frame
   float w = 0.1f * std::sin(k.phase() * 2 * kPi);
   shaded(k, polygon({{k.x(0.14f), k.y(0.05f)}, {k.x(0.95f), k.y(0.25f + w)}, {k.x(0.14f), k.y(0.5f)}}), k.col);
 }
-void pCastle(Ctx& k) {
-  Shape s = box(k.x(0.5f), k.y(0.65f), k.x(0.42f), k.y(0.33f));
-  for (float fx : {0.2f, 0.5f, 0.8f}) s = unite(s, box(k.x(fx), k.y(0.35f), k.x(0.12f), k.y(0.3f)));
-  for (float fx : {0.2f, 0.5f, 0.8f}) s = unite(s, polygon({{k.x(fx - 0.14f), k.y(0.1f)}, {k.x(fx), k.y(0.0f)}, {k.x(fx + 0.14f), k.y(0.1f)}}));
-  s = subtract(s, box(k.x(0.5f), k.y(0.88f), k.x(0.1f), k.y(0.12f), k.m(0.08f)));
-  shaded(k, s, k.col);
-}
 void pBucket(Ctx& k) {
   Shape s = polygon({{k.x(0.08f), k.y(0.2f)}, {k.x(0.92f), k.y(0.2f)}, {k.x(0.78f), k.y(0.97f)}, {k.x(0.22f), k.y(0.97f)}});
   k.c.fill(outline(ellipse(k.x(0.5f), k.y(0.22f), k.x(0.4f), k.y(0.2f)), k.m(0.03f)), Colour::hex("707070"));
@@ -958,7 +951,6 @@ const Painter kPainters[] = {
     {"brows", pBrows, LabelPlace::None},          {"haircap", pHairCap, LabelPlace::Top},
     {"strand", pStrand, LabelPlace::None},        {"girl", pGirl, LabelPlace::None},
     {"chair", pChair, LabelPlace::Centre},        {"flag", pFlag, LabelPlace::None},
-    {"castle", pCastle, LabelPlace::Centre},
     {"bucket", pBucket, LabelPlace::Centre},      {"shovel", pShovel, LabelPlace::Centre},
     {"speaker", pSpeaker, LabelPlace::Centre},    {"light", pLight, LabelPlace::Centre},
     {"beam", pBeam, LabelPlace::Top},             {"lobster", pLobster, LabelPlace::Centre},
