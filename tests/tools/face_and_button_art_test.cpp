@@ -3,6 +3,9 @@
 // the yes and no buttons, and the channel icon at the screen's edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +130,35 @@ TEST_F(PackPictures, TheChannelIconShowsOnEveryScreenItStandsOn) {
       }
     ASSERT_GT(shown, 0);
     EXPECT_GE(float(inside) / shown, 0.8f) << "at x " << centre;
+  }
+}
+
+// The face make-up scene offers its categories on a row of tabs; a child tells them apart only by
+// what they show. Every category that hands out a tool shows that tool on its tab: the tool's main
+// colour covers a visible part of the tab.
+TEST_F(PackPictures, TheMakeUpTabsShowTheToolsTheyHandOut) {
+  for (int category : {1, 2, 3, 5, 6}) {
+    const std::string tabFile = "TQD_200621_V52PnlTool" + std::to_string(category) + ".png";
+    const std::string toolFile = "TQD_200621_V52Use" + std::to_string(category) + "1.png";
+    auto tab = load(tabFile), tool = load(toolFile);
+    ASSERT_TRUE(tab && tool);
+    // The tool's most common opaque colour, in steps of 16 per channel.
+    std::map<int, int> counts;
+    for (int y = 0; y < tool->height(); ++y)
+      for (int x = 0; x < tool->width(); ++x) {
+        Px p = at(*tool, x, y);
+        if (p.a > 200) ++counts[(p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16)];
+      }
+    ASSERT_FALSE(counts.empty()) << toolFile << " is empty";
+    const int mode = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const int r = (mode >> 8) * 16 + 8, g = ((mode >> 4) & 15) * 16 + 8, b = (mode & 15) * 16 + 8;
+    int alike = 0;
+    for (int y = 0; y < tab->height(); ++y)
+      for (int x = 0; x < tab->width(); ++x) {
+        Px p = at(*tab, x, y);
+        if (p.a > 200 && std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b) < 48) ++alike;
+      }
+    EXPECT_GE(alike, tab->width() * tab->height() / 100) << tabFile << " does not show " << toolFile;
   }
 }
 
