@@ -3,17 +3,20 @@
 // drivers (with their traces and observers) are made and destroyed. The sanitizer build with the
 // thread checker runs these tests.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
+#include "common/temp_folder.h"
 #include "engine/core/headless.h"
 #include "host/entry_tap.h"
+#include "host/game_module.h"
 #include "host/headless_driver.h"
 #include "host/scripted_host.h"
 #include "host/session_recorder.h"
@@ -25,12 +28,6 @@ namespace fs = std::filesystem;
 
 class EntryThreads : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("playday-entry-threads-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   host::HostOptions options(int n) const {
     host::HostOptions o;
     o.headless = true;
@@ -40,7 +37,7 @@ class EntryThreads : public ::testing::Test {
     o.seed = 7;
     return o;
   }
-  fs::path dir;
+  test_support::TempFolder dir{"entry-threads"};
 };
 
 // The host's thread: every reward entry point, over and over, until told to stop.
@@ -79,10 +76,22 @@ void stepUntilRounds(const HostThread& host, int rounds, int minSteps, Step step
     if (!step()) return;
 }
 
-int entryEvents(const fs::path& trace) {
+constexpr const char* kRewardEntries[] = {host::kRewardLoadedName, host::kEarnedRewardName, host::kRewardCompletedName,
+                                          host::kRewardClosedName, host::kRewardFailedName};
+
+// The reward entry calls in a trace, counted by name (the module's own entry is left out); a
+// line that is not whole JSON counts under "torn".
+std::map<std::string, int> rewardEntries(const fs::path& trace) {
   std::ifstream in(trace);
-  int n = 0;
-  for (std::string line; std::getline(in, line);) n += line.find("\"ev\":\"entry\"") != std::string::npos;
+  std::map<std::string, int> n;
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      ++n["torn"];
+    } else if (j.value("ev", "") == "entry" && j.value("name", "") != "PlayDay_ModuleEntry") {
+      ++n[j.value("name", "")];
+    }
+  }
   return n;
 }
 
@@ -103,11 +112,11 @@ TEST_F(EntryThreads, RewardCallsFromAnotherThreadReachTheTraceWholeWhileTheGameR
     });
     rounds = hostThread.stop();
   }
-  EXPECT_GE(rounds, 50);
-  // Every call is one whole line of the trace: five entry points a round (the last maybe cut short).
-  const int events = entryEvents(dir / "trace0.jsonl");
-  EXPECT_GE(events, rounds * 5);
-  EXPECT_LT(events, rounds * 5 + 5);
+  ASSERT_GE(rounds, 50);
+  // Every call is one whole line of the trace: each entry point once a round, nothing torn or lost.
+  std::map<std::string, int> expected;
+  for (const char* name : kRewardEntries) expected[name] = rounds;
+  EXPECT_EQ(rewardEntries(dir / "trace0.jsonl"), expected);
 }
 
 TEST_F(EntryThreads, RewardCallsFromAnotherThreadWhileDriversComeAndGo) {
@@ -123,14 +132,22 @@ TEST_F(EntryThreads, RewardCallsFromAnotherThreadWhileDriversComeAndGo) {
     host::ScriptDriver driver(options(++drivers));
     EXPECT_EQ(driver.openError(), "");
     EXPECT_TRUE(driver.launch());
+    // Two more rounds after the launch: at least one whole round falls in this driver's life.
+    const int launched = hostThread.rounds();
     std::string why;
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(driver.runLine("wait 0.05", &why)) << why;
+    stepUntilRounds(hostThread, launched + 2, 5, [&] {
+      const bool ok = driver.runLine("wait 0.05", &why);
+      EXPECT_TRUE(ok) << why;
+      return ok;
+    });
     return !::testing::Test::HasFailure();
   });
   EXPECT_GE(hostThread.stop(), 20);
-  int seen = 0;
-  for (int n = 1; n <= drivers; ++n) seen += entryEvents(dir / ("trace" + std::to_string(n) + ".jsonl"));
-  EXPECT_GT(seen, 0);
+  for (int n = 1; n <= drivers; ++n) {
+    const auto seen = rewardEntries(dir / ("trace" + std::to_string(n) + ".jsonl"));
+    EXPECT_EQ(seen.count("torn"), 0u) << "driver " << n;
+    for (const char* name : kRewardEntries) EXPECT_TRUE(seen.count(name)) << "driver " << n << " missed " << name;
+  }
 }
 
 TEST_F(EntryThreads, ASessionRecordingTakesRewardCallsFromAnotherThreadWholeLineByLine) {
