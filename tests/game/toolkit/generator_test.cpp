@@ -9,6 +9,7 @@
 #include "engine/render/label.h"
 #include "engine/render/progress.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_node.h"
 #include "game/shell/shell_fixture.h"
 
@@ -63,6 +64,8 @@ TEST_F(Factory, SpriteOverloadsPlaceScaleOrderAndPark) {
 }
 
 TEST_F(Factory, AMissingImageIsLoggedOnceAndGivesAnEmptySprite) {
+  // The cache remembers a missing image (and that it was logged) from any earlier test or run.
+  eng::TextureCache::get().clear();
   std::vector<std::string> lines;
   eng::LogSink previous = eng::setLogSink([&](eng::LogLevel, const std::string& l) { lines.push_back(l); });
   eng::Sprite* a = Gen.GetSprite(layer_, 1.0f, "No_Such_Image.png", {10, 10});
