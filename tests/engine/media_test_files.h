@@ -1,13 +1,12 @@
 #pragma once
 // Scratch asset folders and small sound files for the media tests.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/core/files.h"
 
 namespace media_test {
@@ -15,18 +14,12 @@ namespace media_test {
 // A fresh folder under the system's temp folder, set as the asset root; removed afterwards.
 class ScratchAssets {
  public:
-  explicit ScratchAssets(const std::string& tag) {
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("playday-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir_);
+  explicit ScratchAssets(const std::string& tag) : folder_(tag), dir_(folder_.path()) {
     previousRoot_ = eng::Files::assetRoot();
     eng::Files::setAssetRoot(dir_.string());
   }
   ~ScratchAssets() {
     eng::Files::setAssetRoot(previousRoot_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   ScratchAssets(const ScratchAssets&) = delete;
   ScratchAssets& operator=(const ScratchAssets&) = delete;
@@ -42,6 +35,7 @@ class ScratchAssets {
   }
 
  private:
+  test_support::TempFolder folder_;
   std::filesystem::path dir_;
   std::string previousRoot_;
 };

@@ -1,13 +1,12 @@
 #pragma once
 // A temporary asset folder with small images written for the test, and an off-screen renderer.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/core/files.h"
 #include "engine/core/headless.h"
 #include "engine/core/log.h"
@@ -20,10 +19,6 @@ namespace eng::testing {
 class RenderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("playday_render_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     previousRoot_ = Files::assetRoot();
     Files::setAssetRoot(dir_.string());
     TextureCache::get().clear();
@@ -35,8 +30,6 @@ class RenderFixture : public ::testing::Test {
     TextureCache::get().clear();
     Renderer::resetBackend();
     Files::setAssetRoot(previousRoot_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A w x h image of one colour, written as a PNG under `name`.
@@ -78,7 +71,8 @@ class RenderFixture : public ::testing::Test {
   }
 
   HeadlessRuntime runtime_;
-  std::filesystem::path dir_;
+  test_support::TempFolder folder_{"render"};
+  std::filesystem::path dir_ = folder_.path();
   std::vector<std::string> logs_;
 
  private:

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 
@@ -19,13 +20,8 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("playday-settings-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  test_support::TempFolder tmp{"settings"};
+  fs::path dir = tmp / "data";  // not made yet, as on a first run
 };
 
 std::string readAll(const fs::path& p) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/headless.h"
@@ -133,9 +134,9 @@ TEST_F(SkeletonPackTest, HeadlessScreenshotsShowTheCharacterAnimating) {
   Director::get().runWithScene(std::move(scene));
   logs_.clear();
 
-  const std::string dir = ::testing::TempDir();
+  const test_support::TempFolder dir("skeleton-shots");
   auto shoot = [&](const std::string& file) {
-    const std::string path = dir + "/" + file;
+    const std::string path = (dir / file).string();
     EXPECT_TRUE(platform::saveScreenshot(path));
     Image img;
     auto bytes = Files::read(path);

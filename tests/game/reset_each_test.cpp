@@ -3,12 +3,12 @@
 // installed host, the URL opener, the audio backend, the random engine and the stored settings
 // (an empty folder of their own).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "common/temp_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -23,8 +23,11 @@
 
 namespace {
 
+// The stored settings every test starts from: a folder of this run's own, emptied before and
+// after each test and removed when the program ends.
 std::filesystem::path SettingsFolder() {
-  return std::filesystem::temp_directory_path() / ("playday-game-tests-" + std::to_string(::getpid()));
+  static const test_support::TempFolder run("game-tests");
+  return run / "settings";
 }
 
 void ResetSharedState() {
@@ -46,7 +49,6 @@ void ResetSharedState() {
 class ResetEachTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { ResetSharedState(); }
   void OnTestEnd(const ::testing::TestInfo&) override { ResetSharedState(); }
-  void OnTestProgramEnd(const ::testing::UnitTest&) override { std::filesystem::remove_all(SettingsFolder()); }
 };
 
 // Registered while the test program starts, before any test runs.

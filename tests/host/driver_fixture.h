@@ -3,8 +3,6 @@
 // error and its trace.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "common/temp_folder.h"
 
 namespace drivertest {
 
@@ -56,14 +56,6 @@ inline std::vector<nlohmann::json> readTrace(const std::filesystem::path& p) {
 // A fresh folder per test for scripts, traces and stored settings.
 class DriverTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("playday_driver_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // Runs `playday --headless --script ... --trace ...` (plus `extra` options) on the script text
   // with its own settings folder `data` (under dir).
@@ -86,7 +78,8 @@ class DriverTest : public ::testing::Test {
     return r;
   }
 
-  std::filesystem::path dir;
+  test_support::TempFolder folder{"driver"};
+  std::filesystem::path dir = folder.path();
 };
 
 }  // namespace drivertest

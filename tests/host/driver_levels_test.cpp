@@ -21,7 +21,7 @@ using drivertest::LevelPlayer;
 using drivertest::Point;
 
 TEST(DriverLevels, EachBuiltSubLevelLeadsToTheNextThroughTheLoadingScreen) {
-  const drivertest::ScratchFolder data("playday_levels");
+  const drivertest::ScratchFolder data("levels");
   {
     host::ScriptDriver driver(drivertest::HeadlessOptions(data.path(), 11));
     ASSERT_EQ(driver.openError(), "");

@@ -160,7 +160,7 @@ class Monkey : public drivertest::HintPlayer {
 };
 
 TEST(DriverMonkey, PlaysTheWholeGameWithoutFault) {
-  const drivertest::ScratchFolder data("playday_monkey");
+  const drivertest::ScratchFolder data("monkey");
   // PLAYDAY_MONKEY_SEED and PLAYDAY_MONKEY_SECONDS play other or longer runs by hand.
   const char* seedText = std::getenv("PLAYDAY_MONKEY_SEED");
   const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 2024;

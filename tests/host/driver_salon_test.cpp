@@ -57,7 +57,7 @@ class SalonTour {
 };
 
 TEST(DriverSalon, FourSubLevelsInTurnThenTheOutdoors) {
-  const drivertest::ScratchFolder data("playday_salon_tour");
+  const drivertest::ScratchFolder data("salon_tour");
   {
     host::ScriptDriver driver(drivertest::HeadlessOptions(data.path(), 5));
     ASSERT_EQ(driver.openError(), "");

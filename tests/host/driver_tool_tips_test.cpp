@@ -136,7 +136,7 @@ class ToolTipWatch {
 TEST(DriverToolTips, EveryHeldToolsProbeLiesOnItsPicture) {
   ToolTipWatch watch;
   {
-    const drivertest::ScratchFolder data("playday_tips");
+    const drivertest::ScratchFolder data("tips");
     host::ScriptDriver driver(drivertest::HeadlessOptions(data.path(), 12));
     ASSERT_EQ(driver.openError(), "");
     LevelPlayer player;

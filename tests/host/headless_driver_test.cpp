@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/temp_folder.h"
 #include "engine/core/director.h"
 
 namespace {
 
 TEST(HeadlessDriver, RunsTheModuleFromStartScreenToMainScreen) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "playday-headless-driver-test";
-  std::filesystem::remove_all(data);
+  const test_support::TempFolder tmp("headless-driver");
+  const std::filesystem::path data = tmp / "data";
   host::HostOptions o;
   o.headless = true;
   o.headlessSeconds = 14;
@@ -23,7 +24,6 @@ TEST(HeadlessDriver, RunsTheModuleFromStartScreenToMainScreen) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("scene MainScreen"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(o.screenshot));
-  std::filesystem::remove_all(data);
 }
 
 TEST(HeadlessDriver, FailsCleanlyWithoutTheModule) {
@@ -31,9 +31,9 @@ TEST(HeadlessDriver, FailsCleanlyWithoutTheModule) {
   o.headless = true;
   o.headlessSeconds = 0.1;
   o.modulePath = "/no/such/libplayday_game.so";
-  o.dataDir = (std::filesystem::temp_directory_path() / "playday-headless-missing").string();
+  const test_support::TempFolder tmp("headless-missing");
+  o.dataDir = (tmp / "data").string();
   EXPECT_EQ(host::runHeadless(o), 1);
-  std::filesystem::remove_all(o.dataDir);
 }
 
 }  // namespace

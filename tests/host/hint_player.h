@@ -4,8 +4,6 @@
 // plus an offset) along a hint and rub where it arrives, the next button when it shows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "host/headless_driver.h"
@@ -25,20 +24,15 @@ struct Point {
   float x, y;
 };
 
-// A settings folder of the test's own under the temporary directory: empty at the start, removed
+// A settings folder of the test's own, not made yet, in a fresh temporary folder that is removed
 // at the end.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  explicit ScratchFolder(const std::string& name) : folder_(name), path_(folder_ / "data") {}
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  test_support::TempFolder folder_;
   std::filesystem::path path_;
 };
 

@@ -1,7 +1,6 @@
 #include "host/simulated_ads.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/temp_folder.h"
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
 #include "engine/render/render_queue.h"
@@ -229,7 +229,7 @@ TEST(SimAdsOpener, AnOpenerThatIsMissingOrGivesUpLeavesTheAddressOnScreen) {
   eng::HeadlessRuntime runtime;
   eng::Director::get().view().setDesignResolutionSize(1024, 768);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  const auto dir = std::filesystem::temp_directory_path() / ("playday_opener_" + std::to_string(::getpid()));
+  const test_support::TempFolder dir("opener");
   std::filesystem::create_directories(dir / "none");
   std::filesystem::create_directories(dir / "failing");
   {
@@ -244,7 +244,9 @@ TEST(SimAdsOpener, AnOpenerThatIsMissingOrGivesUpLeavesTheAddressOnScreen) {
     ASSERT_TRUE(ads.openUrl("https://example.org/channel"));
     const eng::Rect b = host::ParentalGate::buttonRect({1024, 768});
     ads.touch(TouchPhase::Began, {b.midX(), b.midY()});
-    for (int i = 0; i < 600 && ads.card() != SimulatedAds::Card::Address; ++i) {
+    // The opener is another process: how soon it gives up depends on the machine's load.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ads.card() != SimulatedAds::Card::Address && std::chrono::steady_clock::now() < deadline) {
       ads.advance(1.0 / 60);
       if (ads.gate().isOpen()) continue;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the opener runs aside
@@ -253,7 +255,6 @@ TEST(SimAdsOpener, AnOpenerThatIsMissingOrGivesUpLeavesTheAddressOnScreen) {
     EXPECT_EQ(ads.shownAddress(), "https://example.org/channel");
   }
   ::setenv("PATH", oldPath.c_str(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SimAds, LogsAnalyticsSharingAndSpeechAndRefusesUnknownMethods) {

@@ -1,7 +1,6 @@
 // The generated asset pack: every manifest row was written and loads through the engine's own
 // loaders as what it claims to be.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/temp_folder.h"
 #include "engine/core/files.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_texture.h"
@@ -330,25 +330,22 @@ TEST_F(AssetPack, CarriesTheEmojiSetsLicence) {
 }
 
 TEST(AssetGenerator, StopsNamingAMissingEmojiSet) {
-  std::string tag = std::to_string(::getpid());
-  fs::path out = fs::temp_directory_path() / ("assetgen_noemoji_" + tag);
-  fs::path log = fs::temp_directory_path() / ("assetgen_noemoji_" + tag + ".log");
-  std::string missing = (fs::temp_directory_path() / ("no_such_emoji_" + tag) / "icons.json").string();
+  test_support::TempFolder tmp{"assetgen"};
+  fs::path out = tmp / "out";
+  fs::path log = tmp / "assetgen.log";
+  std::string missing = (tmp / "no_such_emoji" / "icons.json").string();
   std::string cmd = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + kTool + "/manifest.tsv --skeletons " + kTool +
                     "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --emoji " + missing + " --out " + out.string() +
                     " 2> " + log.string();
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_NE(slurp(log.string()).find(missing), std::string::npos) << slurp(log.string());
   EXPECT_FALSE(fs::exists(out / "TQD_200621_V21Fruit1.png"));
-  fs::remove_all(out);
-  fs::remove(log);
 }
 
 TEST(AssetGenerator, RefusesAPictureMadeOfARowThatIsMissing) {
   // A slot button showing its tool, a layer cut to a close-up: the row it names must exist.
-  std::string tag = std::to_string(::getpid());
-  fs::path dir = fs::temp_directory_path() / ("assetgen_refs_" + tag);
-  fs::create_directories(dir);
+  test_support::TempFolder tmp{"assetgen"};
+  const fs::path dir = tmp.path();
   std::ofstream(dir / "manifest.tsv") << "tool.png\timage\t40\t40\temoji:soap\t-\t-\n"
                                        << "slot.png\timage\t60\t60\ttile:@tool.png\t-\t-\n"
                                        << "dust.png\timage\t60\t60\tcoat:dust/@no-such-hand.png\t-\t-\n";
@@ -360,14 +357,13 @@ TEST(AssetGenerator, RefusesAPictureMadeOfARowThatIsMissing) {
   EXPECT_NE(err.find("no-such-hand.png"), std::string::npos) << err;
   EXPECT_EQ(err.find("tool.png,"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "out" / "slot.png"));
-  fs::remove_all(dir);
 }
 
 TEST(AssetGenerator, WritesLabelsOnlyWhenAskedTo) {
   // The pack's pictures carry no text; --labels, for telling pictures apart while drawing them,
   // writes each row's label on its picture.
-  std::string tag = std::to_string(::getpid());
-  fs::path plain = fs::temp_directory_path() / ("assetgen_plain_" + tag), labelled = fs::temp_directory_path() / ("assetgen_labelled_" + tag);
+  test_support::TempFolder tmp{"assetgen"};
+  fs::path plain = tmp / "plain", labelled = tmp / "labelled";
   std::string base = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + kTool + "/manifest.tsv --skeletons " + kTool +
                      "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --only TQD_200621_V51UseTool --out ";
   ASSERT_EQ(std::system((base + plain.string() + " > /dev/null").c_str()), 0);
@@ -382,14 +378,11 @@ TEST(AssetGenerator, WritesLabelsOnlyWhenAskedTo) {
   }
   EXPECT_GT(files, 10);
   EXPECT_GT(differ, files / 2) << "--labels wrote no labels";
-  fs::remove_all(plain);
-  fs::remove_all(labelled);
 }
 
 TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
-  // Folders of this process only: other checkouts may run the same test at the same time.
-  std::string tag = std::to_string(::getpid());
-  fs::path a = fs::temp_directory_path() / ("assetgen_run_a_" + tag), b = fs::temp_directory_path() / ("assetgen_run_b_" + tag);
+  test_support::TempFolder tmp{"assetgen"};
+  fs::path a = tmp / "a", b = tmp / "b";
   std::string base = std::string(PLAYDAY_BIN_DIR) + "/assetgen --manifest " + kTool + "/manifest.tsv --skeletons " + kTool +
                      "/skeletons.tsv --font " + kPack + "/fonts/arial.ttf --only TQD_200621_V2 --out ";
   for (const fs::path& d : {a, b}) {
@@ -403,6 +396,4 @@ TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
     ++files;
   }
   EXPECT_GT(files, 100);
-  fs::remove_all(a);
-  fs::remove_all(b);
 }

@@ -1,12 +1,12 @@
 // The media demo renders headless to a PNG with what it shows in place.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "common/temp_folder.h"
 #include "engine/core/files.h"
 #include "engine/render/renderer.h"
 
@@ -15,12 +15,12 @@ using namespace eng;
 TEST(DemoScreenshot, RendersTheSceneToAPngWithoutADisplay) {
   const std::string demo = std::string(PLAYDAY_BIN_DIR) + "/playday_demo";
   if (!std::filesystem::exists(demo)) GTEST_SKIP() << "demo not built";
-  const auto png = std::filesystem::temp_directory_path() / ("playday_demo_" + std::to_string(::getpid()) + ".png");
+  const test_support::TempFolder tmp("demo");
+  const auto png = tmp / "demo.png";
   const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=none '" + demo + "' --assets '" PLAYDAY_ASSET_DIR
                           "' --screenshot '" + png.string() + "' --seconds 1.3";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   auto bytes = Files::read(png.string());
-  std::filesystem::remove(png);
   ASSERT_TRUE(bytes);
   Image img;
   ASSERT_TRUE(decodeImage(*bytes, img));

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/temp_folder.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/files.h"
 #include "tools/assetgen/manifest.h"
@@ -231,13 +231,6 @@ std::string soundgen(const fs::path& manifest, const fs::path& out, const std::s
          PLAYDAY_SOUND_TOOLS + (only.empty() ? "" : " --only '" + only + "'") + " > /dev/null 2>&1";
 }
 
-fs::path scratch(const std::string& tag) {
-  fs::path p = fs::temp_directory_path() / ("soundgen_" + tag + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
 }  // namespace
 
 TEST(SoundGenerator, MakesTheSameBytesEveryRun) {
@@ -245,7 +238,8 @@ TEST(SoundGenerator, MakesTheSameBytesEveryRun) {
                                           "EventCompleteSFX4.mp3", "common_KnifeCutSnd.mp3"};
   std::string only;
   for (const std::string& n : names) only += (only.empty() ? "" : ",") + n;
-  const fs::path a = scratch("a"), b = scratch("b");
+  const test_support::TempFolder tmp("soundgen");
+  const fs::path a = tmp / "a", b = tmp / "b";
   for (const fs::path& d : {a, b}) ASSERT_EQ(std::system(soundgen(kTool + "/manifest.tsv", d, only).c_str()), 0);
   for (const std::string& n : names) {
     const std::string first = slurp(a / n);
@@ -253,8 +247,6 @@ TEST(SoundGenerator, MakesTheSameBytesEveryRun) {
     EXPECT_EQ(first, slurp(b / n)) << n;
     EXPECT_EQ(first, slurp(fs::path(kPack) / n)) << n << " differs from the pack's";
   }
-  fs::remove_all(a);
-  fs::remove_all(b);
 }
 
 TEST(SoundGenerator, RefusesRowsItCannotMake) {
@@ -264,12 +256,12 @@ TEST(SoundGenerator, RefusesRowsItCannotMake) {
   const Case cases[] = {{"hum.mp3\tsound\t-\t-\tkazoo\t-\t-"},      // no such character
                         {"hello.mp3\tsound\t-\t-\tspeech\t-\t-"},   // speech without words
                         {"dance.mp3\tsound\t-\t-\tdance:9\t-\t-"}};  // no such dance
-  const fs::path dir = scratch("bad");
+  const test_support::TempFolder tmp("soundgen");
+  const fs::path dir = tmp.path();
   for (const Case& c : cases) {
     std::ofstream(dir / "manifest.tsv") << "ok.mp3\tsound\t-\t-\tclick\t-\t-\n" << c.row << "\n";
     EXPECT_NE(std::system(soundgen(dir / "manifest.tsv", dir / "out", "").c_str()), 0) << c.row;
     EXPECT_FALSE(fs::exists(dir / "out" / "ok.mp3")) << "nothing is written before every row is known";
   }
-  fs::remove_all(dir);
 }
 #endif

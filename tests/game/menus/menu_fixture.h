@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "common/temp_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -81,11 +80,6 @@ class MenuTest : public ::testing::Test {
     audio = backend.get();
     eng::AudioEngine::setBackend(std::move(backend));
     eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
-    dataDir = std::filesystem::temp_directory_path() /
-              ("playday_menus_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
     eng::Settings::get().open(dataDir.string());
     eng::seedRandom(7);
     MUSIC = 1;
@@ -105,7 +99,6 @@ class MenuTest : public ::testing::Test {
     eng::Director::get().reset();
     hostcall::install(nullptr);
     eng::Application::setUrlOpener(nullptr);
-    std::filesystem::remove_all(dataDir);
   }
 
   // Runs a scene as the first one.
@@ -161,7 +154,8 @@ class MenuTest : public ::testing::Test {
   host::ScriptedHost host;
   eng::HeadlessAudioBackend* audio = nullptr;  // owned by the audio engine
   std::vector<std::string> openedUrls;
-  std::filesystem::path dataDir;
+  test_support::TempFolder dataFolder{"menus"};
+  std::filesystem::path dataDir = dataFolder.path();
 };
 
 }  // namespace menutest

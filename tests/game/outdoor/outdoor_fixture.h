@@ -2,7 +2,6 @@
 // An outdoor scene on the headless runtime, with the hints it shows and every asset it could not
 // load recorded, and stored settings in a folder of its own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -38,8 +38,6 @@ class OutdoorFixture : public ::testing::Test {
     WinSize = {1024, 768};
     eng::Director::get().view().setDesignResolutionSize(1024, 768);
     LEVEL_NO = 3;
-    settingsDir = std::filesystem::temp_directory_path() / ("playday-outdoor-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(settingsDir);
     eng::Settings::get().open(settingsDir.string());
     std::fill(std::begin(VID_CHECK), std::end(VID_CHECK), 0);
     LockManage = false;
@@ -54,7 +52,6 @@ class OutdoorFixture : public ::testing::Test {
     Gen.setHintObserver({});
     eng::Files::setAssetObserver({});
     lumaDexRewardListener = nullptr;
-    std::filesystem::remove_all(settingsDir);
   }
 
   ActivityView* runningView() {
@@ -149,7 +146,8 @@ class OutdoorFixture : public ::testing::Test {
   ActivityView* view = nullptr;
   std::vector<HintReport> hints;
   std::vector<std::string> missingAssets;
-  std::filesystem::path settingsDir;
+  test_support::TempFolder tmp{"outdoor"};
+  std::filesystem::path settingsDir = tmp / "settings";
 };
 
 }  // namespace outdoortest

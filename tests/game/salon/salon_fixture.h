@@ -3,12 +3,11 @@
 // helpers that play the hand spa the way the hints show it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/headless.h"
@@ -46,11 +45,6 @@ class SalonFixture : public ::testing::Test {
   void SetUp() override {
     testing_shell::resetGlobals();
     // Stored settings of this test only (unlocked colours are kept there).
-    dataDir = std::filesystem::temp_directory_path() /
-              ("playday_salon_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
     eng::Settings::get().open(dataDir.string());
     eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
     eng::seedRandom(11);
@@ -71,7 +65,6 @@ class SalonFixture : public ::testing::Test {
     eng::Files::setAssetObserver({});
     eng::Director::get().reset();
     testing_shell::resetGlobals();
-    std::filesystem::remove_all(dataDir);
   }
 
   void Enter(int subLevel) {
@@ -196,7 +189,8 @@ class SalonFixture : public ::testing::Test {
     paintFlag = 10;
   }
 
-  std::filesystem::path dataDir;
+  test_support::TempFolder dataFolder{"salon"};
+  std::filesystem::path dataDir = dataFolder.path();
   eng::HeadlessRuntime rt;
   SaloonView* view = nullptr;
   salon::SpaLevel* spa = nullptr;

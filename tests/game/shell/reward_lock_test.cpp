@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -70,8 +70,6 @@ class RewardLockTest : public ::testing::Test {
   void SetUp() override {
     Files::setAssetRoot(PLAYDAY_ASSET_DIR);
     AudioEngine::setBackend(std::make_unique<HeadlessAudioBackend>());
-    dir = fs::temp_directory_path() / ("playday-lock-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     Settings::get().open(dir.string());
     std::fill(std::begin(VID_CHECK), std::end(VID_CHECK), 0);
     LockManage = false;
@@ -80,7 +78,6 @@ class RewardLockTest : public ::testing::Test {
   void TearDown() override {
     hostcall::install(nullptr);
     lumaDexRewardListener = nullptr;
-    fs::remove_all(dir);
   }
   LockScene* visit() {
     auto scene = Scene::create();
@@ -102,7 +99,8 @@ class RewardLockTest : public ::testing::Test {
   }
   HeadlessRuntime rt;
   RecordingHost host;
-  fs::path dir;
+  test_support::TempFolder tmp{"lock"};
+  fs::path dir = tmp / "data";
 };
 
 }  // namespace
