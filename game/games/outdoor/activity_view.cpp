@@ -13,8 +13,6 @@ using namespace eng;
 
 namespace {
 
-constexpr int kBoatStage = 3;
-
 // Each cloud sways: by +dx in 1 s, back by 2 dx in 2 s, by +dx in 1 s, forever.
 struct CloudSpec {
   Vec2 pos;
@@ -56,7 +54,7 @@ void ActivityView::buildBackdrop() {
   const tooldrag::Probes probes = tooldrag::AddProbes(this);
   probe = probes.small;
   probeLarge = probes.large;
-  const bool boat = RSCENENO == kBoatStage;
+  const bool boat = RSCENENO == outdoor::kBoatStage;
   seaside::AddBackgroundAndWater(this, boat ? 3 : 1, false, backdrop);
   for (int i = 0; i < 5; ++i) {
     const CloudSpec& c = kClouds[i];

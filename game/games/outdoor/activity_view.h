@@ -27,6 +27,9 @@ class ActivityView;
 
 namespace outdoor {
 
+// The stages by RSCENENO.
+enum StageNo : int { kSandBoxesStage = 1, kClayStage = 2, kBoatStage = 3, kCastleStage = 4 };
+
 // held[1..6], done[1..6] and the tools, 1-based.
 constexpr int kFlags = 6;
 

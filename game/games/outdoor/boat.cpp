@@ -16,7 +16,6 @@ namespace outdoor {
 
 namespace {
 
-constexpr int kBoatStage = 3;
 constexpr int kSelectedCategory = 130;
 constexpr float kRockDegrees = 2;
 constexpr float kRockShift = 5;

@@ -11,7 +11,6 @@ namespace outdoor {
 
 namespace {
 
-constexpr int kClayStage = 2;
 constexpr const char* kMouldUp = "TQD_200621_V32BucketF.png";
 constexpr const char* kMouldDown = "TQD_200621_V32BucketB.png";
 constexpr Vec2 kLumps[ClayCastles::kCastles] = {{234, 86}, {298, 95}, {259, 120}, {323, 126}};

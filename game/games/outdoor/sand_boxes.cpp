@@ -16,8 +16,6 @@ namespace outdoor {
 
 namespace {
 
-constexpr int kCastleStage = 4;
-
 constexpr const char* kShovelRest = "TQD_200621_V31ShowelShd.png";
 
 struct TrenchSpec {
@@ -247,7 +245,7 @@ void SandBoxes::build(ActivityView& v) {
 Script SandBoxes::script() const { return {kDragSteps, kTapSteps, kHints}; }
 
 namespace {
-const bool kRegistered = Stages::add(1, [] { return std::unique_ptr<Stage>(new SandBoxes()); });
+const bool kRegistered = Stages::add(kSandBoxesStage, [] { return std::unique_ptr<Stage>(new SandBoxes()); });
 }
 
 }  // namespace outdoor

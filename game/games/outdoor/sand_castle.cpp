@@ -12,7 +12,6 @@ namespace outdoor {
 
 namespace {
 
-constexpr int kCastleStage = 4;
 constexpr int kUsedButton = 150;
 constexpr int kCompletionAfter = 4;  // decorations placed before the completion sequence
 
