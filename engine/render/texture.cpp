@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <system_error>
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -131,7 +132,17 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
       if (!textures_.count(f)) jobs_.emplace_back(f, std::filesystem::absolute(Files::fullPath(f)).string());
     if (jobs_.empty()) return;
   }
-  while (workers_.size() < size_t(kWorkers)) workers_.emplace_back([this] { workerLoop(); });
+  try {
+    while (workers_.size() < size_t(kWorkers)) workers_.emplace_back([this] { workerLoop(); });
+  } catch (const std::system_error&) {
+    // No worker could be started (a build without threads, or none left): the images decode
+    // when they are first loaded, as without preparing.
+    if (workers_.empty()) {
+      std::lock_guard<std::mutex> lock(prepareMutex_);
+      jobs_.clear();
+      return;
+    }
+  }
   prepareWake_.notify_all();
 }
 
