@@ -56,7 +56,8 @@ void pDish(Art& a) {
 void pTray(Art& a) {
   const float W = a.W, H = a.H, m = std::min(W, H);
   const float rim = m * 0.09f, r = m * 0.14f, hole = W * 0.06f;
-  const Colour wood = Colour::hex(style::kWood + 1), dark = Colour::hex(style::kWoodDark + 1);
+  // Lighter inside and darker at the rim than the kitchen's wooden counter it stands on.
+  const Colour wood = Colour::hex(style::kWoodLight + 1), dark = Colour::hex(style::kWoodDark + 1).darker(0.15f);
   std::string s;
   // Thickness of the front edge, then the rim, then the floor inside it.
   s += fmt("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s'/>", W * 0.02f, H * 0.06f,
@@ -71,7 +72,7 @@ void pTray(Art& a) {
     s += fmt("<path d='M%.1f %.1f q%.1f %.1f %.1f 0 t%.1f 0' fill='none' stroke='%s' stroke-width='%.1f' "
              "stroke-linecap='round' opacity='0.55'/>",
              W * 0.02f + rim * 1.6f, y, W * 0.2f, (i % 2 ? 1 : -1) * H * 0.025f, W * 0.4f, W * 0.4f,
-             style::kWoodLight, std::max(1.5f, m * 0.02f));
+             style::kWood, std::max(1.5f, m * 0.02f));
   }
   // Handle holes in the rim at both ends.
   for (float x : {W * 0.02f + rim * 0.5f, W * 0.98f - rim * 0.5f})
