@@ -26,6 +26,11 @@ void Pour(ActivityView& v, const Trip& trip) {
 
 }  // namespace
 
+Sprite* Add(ActivityView& v, int tool) {
+  Sprite* bucket = v.tool[tool] = Gen.GetSprite(&v, 1.0f, kRestImage, kParkPosition, 5);
+  return Gen.GetSprite(bucket, 0.0f, kLoadImage, kLoadAt);
+}
+
 bool IsFull(const Sprite* bucket) { return bucket->opacity() == kFull; }
 
 void Moved(ActivityView& v, Trip trip) {

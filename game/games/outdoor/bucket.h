@@ -21,6 +21,22 @@ constexpr eng::Vec2 kProbeOffset{-150, 0};
 
 bool IsFull(const eng::Sprite* bucket);
 
+// Builds the bucket as v.tool[tool], parked with its resting image, and returns its load (the sand
+// or clay inside it, shown once scooped).
+eng::Sprite* Add(ActivityView& v, int tool);
+
+// The drag row of one trip: the bucket held, its images and offsets, and the stage's move routine.
+constexpr DragStep Row(int step, int tool, void (*moved)(ActivityView&, const DragStep&)) {
+  return {.done = step,
+          .held = step,
+          .tool = tool,
+          .heldImage = kHeldImage,
+          .restImage = kRestImage,
+          .toolOffset = kToolOffset,
+          .probeOffset = kProbeOffset,
+          .onMove = moved};
+}
+
 // One trip of the bucket, as a stage describes it on a move.
 struct Trip {
   int tool = 0;                   // v.tool[tool] is the bucket

@@ -134,14 +134,7 @@ std::optional<Vec2> firstReadyCastle(const ActivityView& v, int) {
 Node* castleNode(const ActivityView& v) { return stageOf(v).castle[v.n]; }
 
 constexpr DragStep kDragSteps[] = {
-    {.done = 1,
-     .held = 1,
-     .tool = ClayCastles::kBucket,
-     .heldImage = bucket::kHeldImage,
-     .restImage = bucket::kRestImage,
-     .toolOffset = bucket::kToolOffset,
-     .probeOffset = bucket::kProbeOffset,
-     .onMove = bucketMoved},
+    bucket::Row(1, ClayCastles::kBucket, bucketMoved),
     {.done = 2,
      .held = 2,
      .tool = ClayCastles::kMould,
@@ -182,8 +175,8 @@ void ClayCastles::build(ActivityView& v) {
   mouldClay = Gen.GetSprite(m, 1.0f, "TQD_200621_V32BucketIn3.png", Gen.GetCenter(m));
   mouldClay->setOpacity(0);
   mouldShadow = Gen.GetSprite(m, 1.0f, "TQD_200621_V32ClayCastleShd.png", Gen.GetCenter(m), -1);
-  Sprite* pail = v.tool[kBucket] = Gen.GetSprite(&v, 1.0f, bucket::kRestImage, kParkPosition, 5);
-  bucketClay = Gen.GetSprite(pail, 0.0f, bucket::kLoadImage, bucket::kLoadAt);
+  bucketClay = bucket::Add(v, kBucket);
+  Sprite* pail = v.tool[kBucket];
 
   Gen.ObjEntryEffect(m, kMouldPlace, 4, 0.5f, 0.5f, false);
   Gen.ObjEntryEffect(pail, kBucketPlace, 2, 0.5f, 0.5f, true);

@@ -163,16 +163,7 @@ std::optional<Vec2> boxAt(const ActivityView&, int) { return SandBoxes::kBoxPlac
 bool bucketFull(const ActivityView& v) { return bucket::IsFull(v.tool[SandBoxes::kBucket]); }
 bool bucketEmpty(const ActivityView& v) { return !bucketFull(v); }
 
-constexpr DragStep bucketStep(int step) {
-  return {.done = step,
-          .held = step,
-          .tool = SandBoxes::kBucket,
-          .heldImage = bucket::kHeldImage,
-          .restImage = bucket::kRestImage,
-          .toolOffset = bucket::kToolOffset,
-          .probeOffset = bucket::kProbeOffset,
-          .onMove = bucketMoved};
-}
+constexpr DragStep bucketStep(int step) { return bucket::Row(step, SandBoxes::kBucket, bucketMoved); }
 
 constexpr DragStep kDragSteps[] = {
     {.done = 1,
@@ -235,8 +226,7 @@ void SandBoxes::build(ActivityView& v) {
     boxSand[i] = Gen.GetSprite(box[i], 1.0f, FormatName("TQD_200621_V31B%iBoxIn1.png", i), Gen.GetCenter(box[i]), 0, 0);
   }
   Sprite* shovel = v.tool[kShovel] = Gen.GetSprite(&v, 1.0f, kShovelRest, kParkPosition, 5);
-  Sprite* pail = v.tool[kBucket] = Gen.GetSprite(&v, 1.0f, bucket::kRestImage, kParkPosition, 5);
-  bucketSand = Gen.GetSprite(pail, 0.0f, bucket::kLoadImage, bucket::kLoadAt);
+  bucketSand = bucket::Add(v, kBucket);
 
   Gen.ObjEntryEffect(shovel, kToolPlace, 2, 0.5f, 0.5f, true);
   v.scheduleAllTouchSet(1.0);
