@@ -131,6 +131,26 @@ Colour averageColour(const Canvas& c) {
   return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1};
 }
 
+// The colour most of an opaque picture is painted in (the skin of a hand, the hull of a boat):
+// the average of the most frequent of its colours, taken in coarse steps.
+Colour mainColour(const Canvas& c) {
+  std::vector<int> count(32 * 32 * 32, 0);
+  auto bucket = [](const Colour& p) {
+    auto q = [](float v) { return std::clamp(int(v * 31.99f), 0, 31); };
+    return (q(p.r) * 32 + q(p.g)) * 32 + q(p.b);
+  };
+  for (int y = 0; y < c.height(); y += 2)
+    for (int x = 0; x < c.width(); x += 2)
+      if (c.at(x, y).a > 0.9f) ++count[size_t(bucket(c.at(x, y)))];
+  const int best = int(std::max_element(count.begin(), count.end()) - count.begin());
+  if (count[size_t(best)] == 0) return averageColour(c);
+  Colour sum{0, 0, 0, 0};
+  for (int y = 0; y < c.height(); y += 2)
+    for (int x = 0; x < c.width(); x += 2)
+      if (Colour p = c.at(x, y); p.a > 0.9f && bucket(p) == best) sum.r += p.r, sum.g += p.g, sum.b += p.b, sum.a += 1;
+  return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1};
+}
+
 // ---- food ----
 
 void pWhole(Art& a) {
@@ -894,11 +914,11 @@ void pCoat(Art& a) {
     layer.fill(ellipse(a.W * 0.35f, a.H * 0.3f, a.W * 0.2f, a.H * 0.06f), Colour{1, 1, 1, 0.35f});
   }
   // Only the picture's main surface takes the layer (the skin, not a sleeve; the hull, not a sail):
-  // pixels far from its average colour are left clear.
-  Colour main = averageColour(base);
+  // pixels far from the colour most of it is painted in are left clear.
+  Colour main = mainColour(base);
   base.recolour([&](const Colour& c) {
     float d = std::fabs(c.r - main.r) + std::fabs(c.g - main.g) + std::fabs(c.b - main.b);
-    return Colour{c.r, c.g, c.b, c.a * std::clamp((0.45f - d) / 0.15f, 0.0f, 1.0f)};
+    return Colour{c.r, c.g, c.b, c.a * std::clamp((0.3f - d) / 0.1f, 0.0f, 1.0f)};
   });
   layer.maskBy(base);
   a.c.draw(layer, 0, 0);
