@@ -162,4 +162,18 @@ TEST_F(PackPictures, TheMakeUpTabsShowTheToolsTheyHandOut) {
   }
 }
 
+// The salon close-ups show the hand and the leg whole: apart from the wrist and the shin, which
+// come out of the sleeve at the top, nothing touches the picture's sides or bottom, so no finger or
+// toe is cut off by a straight edge.
+TEST_F(PackPictures, CloseUpHandAndLegAreNotCutAtThePicturesEdges) {
+  for (const char* file : {"TQD_200621_V51Hand.png", "TQD_200621_V53Leg.png"}) {
+    auto t = load(file);
+    ASSERT_TRUE(t);
+    int touching = 0;
+    for (int y = 0; y < t->height(); ++y) touching += (at(*t, 0, y).a > 0) + (at(*t, t->width() - 1, y).a > 0);
+    for (int x = 0; x < t->width(); ++x) touching += at(*t, x, t->height() - 1).a > 0;
+    EXPECT_EQ(touching, 0) << file;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The figures' body parts in the flat style: a friendly face with eyes, brows, lashes and lips,
 // hair that frames it, and limbs whose joints are round caps centred on the bones' pivots, so that
 // nothing comes apart while the skeleton turns them.
+#include <algorithm>
 #include <cmath>
 
 #include "art_style.h"
@@ -304,7 +305,16 @@ void pCloseHand(Art& a) {
     for (int i = 0; i < 5; ++i) {
       const Pt& t = kSalonNails[i];
       float bx = kPalm.x + (t.x - kPalm.x) * 0.35f, by = kPalm.y + (t.y - kPalm.y) * 0.35f;
-      s += capsulePath(W * bx, H * by, W * t.x, H * t.y, m * (i == 0 ? 0.09f : 0.075f), c, extra);
+      // The thumb's and the middle finger's nails lie near the picture's edges: a fingertip ends
+      // short of its nail's centre where needed, so that its round tip and outline stay inside.
+      const float r = m * (i == 0 ? 0.08f : 0.075f), reach = r + m * 0.015f + 1;
+      float ex = W * t.x, ey = H * t.y;
+      const float dx = ex - W * bx, dy = ey - H * by, len = std::hypot(dx, dy);
+      float back = 0;
+      if (dx > 0) back = std::max(back, (ex + reach - W) * len / dx);
+      if (dy > 0) back = std::max(back, (ey + reach - H) * len / dy);
+      ex -= dx / len * back, ey -= dy / len * back;
+      s += capsulePath(W * bx, H * by, ex, ey, r, c, extra);
     }
     return s;
   };
