@@ -27,9 +27,7 @@ constexpr Vec2 kPanelOpen{955, 250};
 class BoatTest : public OutdoorFixture {
  protected:
   void EnterBoat() {
-    Enter(3);
-    stage = dynamic_cast<Boat*>(view->stage());
-    ASSERT_NE(stage, nullptr);
+    EnterStage(3, stage);
   }
   float bar() const { return view->progressBar->percentage(); }
   HeadlessAudioBackend& audio() { return *static_cast<HeadlessAudioBackend*>(AudioEngine::backend()); }

@@ -21,9 +21,7 @@ class ClayCastlesTest : public OutdoorFixture {
  protected:
   void SetUp() override {
     OutdoorFixture::SetUp();
-    Enter(2);
-    stage = dynamic_cast<ClayCastles*>(view->stage());
-    ASSERT_NE(stage, nullptr);
+    EnterStage(2, stage);
   }
   Sprite* bucket() { return view->tool[ClayCastles::kBucket]; }
   Sprite* mould() { return view->tool[ClayCastles::kMould]; }

@@ -66,6 +66,14 @@ class OutdoorFixture : public ::testing::Test {
     view = runningView();
     ASSERT_NE(view, nullptr);
   }
+  // Enters stage n and finds it as the stage class T.
+  template <class T>
+  void EnterStage(int n, T*& stage) {
+    Enter(n);
+    ASSERT_FALSE(HasFatalFailure());
+    stage = dynamic_cast<T*>(view->stage());
+    ASSERT_NE(stage, nullptr);
+  }
 
   // Waits for the next hint (at most `timeout` s) and returns it.
   HintReport nextHint(double timeout = 6) {

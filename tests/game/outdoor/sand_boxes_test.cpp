@@ -20,9 +20,7 @@ class SandBoxesTest : public OutdoorFixture {
  protected:
   void SetUp() override {
     OutdoorFixture::SetUp();
-    Enter(1);
-    stage = dynamic_cast<SandBoxes*>(view->stage());
-    ASSERT_NE(stage, nullptr);
+    EnterStage(1, stage);
   }
   Sprite* shovel() { return view->tool[SandBoxes::kShovel]; }
   Sprite* bucket() { return view->tool[SandBoxes::kBucket]; }

@@ -21,9 +21,7 @@ class SandCastleTest : public OutdoorFixture {
  protected:
   void SetUp() override {
     OutdoorFixture::SetUp();
-    Enter(4);
-    stage = dynamic_cast<SandCastle*>(view->stage());
-    ASSERT_NE(stage, nullptr);
+    EnterStage(4, stage);
   }
 
   // Drags the current box from where the hint starts onto `to` and lifts the finger there.
