@@ -122,3 +122,29 @@ test('a phone held upright is asked to turn sideways; the picture keeps its prop
   assert.ok(Math.abs(w / h - 1024 / 768) < 0.01, `the picture is ${w} x ${h}`);
   await phone.close();
 });
+
+test('a mini-game entered twice by touch plays on (its images prepared again the second time)', async () => {
+  const { page, ctx, errors } = await openGame(env, 'seed=1');
+  await waitForScene(page, 'MainScreen', 40000);
+  await page.waitForTimeout(3000);
+  await tapDesign(page, 250, 157);
+  await waitForScene(page, 'LevelScreen', 10000);
+  for (let visit = 0; visit < 2; visit++) {
+    await page.waitForTimeout(2000);
+    await tapDesign(page, 762, 150);
+    await waitForScene(page, 'SubLevelScreen', 10000);
+    await page.waitForTimeout(2000);
+    await tapDesign(page, 262, 485);
+    await waitForScene(page, 'FoodDish', 20000);
+    await page.waitForTimeout(2000);
+    // The back key asks whether to leave; yes returns to the activities.
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Ad_Popup', 5000);
+    await page.waitForTimeout(1000);
+    await tapDesign(page, 970, 584);
+    await waitForScene(page, 'LevelScreen', 10000);
+  }
+  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.evaluate(() => Module.playdayLog.filter((l) => /abort|exception/i.test(l))), []);
+  await ctx.close();
+});
