@@ -2,6 +2,7 @@
 // truncated one, garbage, and the hostile values editors never write. Each is logged by name and
 // the game goes on.
 #include <gtest/gtest.h>
+#include <time.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -104,6 +105,14 @@ std::string base64(const std::string& bytes) {
   if (bits) out.push_back(a[(acc << (6 - bits)) & 63]);
   while (out.size() % 4) out.push_back('=');
   return out;
+}
+
+// The CPU time this thread has used: unlike the wall clock it does not grow while a busy machine
+// runs other work, so a bound on it holds however loaded the machine is.
+std::chrono::nanoseconds threadCpuTime() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 // Gzip of `size` zero bytes, made a piece at a time.
@@ -290,11 +299,11 @@ TEST_F(BadAssets, AHugeParticlePoolIsCappedAndAFrameNeverEmitsMoreThanThePool) {
     EXPECT_LE(ps->config().maxParticles, 10000);
     EXPECT_NE(allLines().find("maxParticles"), std::string::npos) << allLines();
     lines.clear();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadCpuTime();
     for (int frame = 0; frame < 10; ++frame) ps->update(1.0f / 60);
     EXPECT_LE(ps->particleCount(), 10000);
     EXPECT_GT(ps->particleCount(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(5));
   }
 }
 
@@ -325,9 +334,9 @@ TEST_F(BadAssets, HugeImagesAreRefusedBeforeTheyAreDecoded) {
 
 TEST_F(BadAssets, ACompressedPayloadIsInflatedOnlyUpToTheLargestImage) {
   const std::string gz = gzipOfZeros(kMaxImagePixels * 4 + (size_t(16) << 20));
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = threadCpuTime();
   EXPECT_FALSE(particles::inflateIfCompressed(std::vector<uint8_t>(gz.begin(), gz.end())));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(5));
   const std::string small = gzipOfZeros(1000);
   auto out = particles::inflateIfCompressed(std::vector<uint8_t>(small.begin(), small.end()));
   ASSERT_TRUE(out);
@@ -392,9 +401,9 @@ TEST_F(BadAssets, AtlasNumbersBeyondAnyTextureAreRefusedWithALine) {
 TEST_F(BadAssets, SoundHeadersWithChunkSizesThatWouldWrapEndTheWalk) {
   for (uint32_t size : {0xFFFFFFF8u, 0xFFFFFFFFu, 0xFFFFFFF0u, 0x7FFFFFFFu}) {
     SCOPED_TRACE(size);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadCpuTime();
     EXPECT_FALSE(audio::soundDuration(wavWithChunkSize(size)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(1));
   }
   assets.write("wrap.mp3", wavWithChunkSize(0xFFFFFFF8u));
   EXPECT_FALSE(load("wrap.mp3"));
