@@ -53,7 +53,7 @@ bool launchWithDesktop(const std::string& url, std::shared_ptr<Failed> failed) {
 const char* cardTitle(SimulatedAds::Card c) {
   switch (c) {
     case SimulatedAds::Card::Interstitial: return "Advertisement";
-    case SimulatedAds::Card::AppOpen: return "Welcome back! (app-open ad)";
+    case SimulatedAds::Card::AppOpen: return "Advertisement (app-open ad)";
     case SimulatedAds::Card::Overlay: return "Special offer";
     case SimulatedAds::Card::Video: return "Rewarded video";
     case SimulatedAds::Card::MoreApps: return "More games from PlayDay";
