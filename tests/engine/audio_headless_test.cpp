@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_name.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/files.h"
@@ -113,12 +114,13 @@ TEST_F(HeadlessAudio, PauseAllFreezesTheClockAndResumeAllGoesOn) {
 }
 
 TEST_F(HeadlessAudio, MissingOrUndecodableFileWarnsByNameAndGivesASilentId) {
-  assets.write("noise.mp3", std::string("this is not a sound at all"));
+  const std::string nowhere = test_support::freshName("nowhere", ".mp3"), noise = test_support::freshName("noise", ".mp3");
+  assets.write(noise, std::string("this is not a sound at all"));
   struct Case {
-    const char* file;
+    std::string file;
     const char* says;
   };
-  for (const Case& c : {Case{"nowhere.mp3", "cannot open"}, Case{"noise.mp3", "cannot decode"}}) {
+  for (const Case& c : {Case{nowhere, "cannot open"}, Case{noise, "cannot decode"}}) {
     SCOPED_TRACE(c.file);
     warnings.clear();
     reports.clear();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fresh_name.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/director.h"
@@ -243,7 +244,7 @@ TEST_F(BadAssets, FoldersEmptyTruncatedAndGarbageFilesAreLoggedByNameAndRefused)
     EXPECT_TRUE(load("good." + ext)) << ext;
     lines.clear();
     for (const Damage& d : damages) {
-      const std::string name = "bad_" + std::to_string(&d - damages) + "." + ext;
+      const std::string name = test_support::freshName("bad_" + std::to_string(&d - damages), "." + ext);
       SCOPED_TRACE(name + ": " + d.what);
       d.make(assets, name, good);
       EXPECT_FALSE(load(name));
@@ -405,7 +406,8 @@ TEST_F(BadAssets, SoundHeadersWithChunkSizesThatWouldWrapEndTheWalk) {
     EXPECT_FALSE(audio::soundDuration(wavWithChunkSize(size)));
     EXPECT_LT(threadCpuTime() - start, std::chrono::seconds(1));
   }
-  assets.write("wrap.mp3", wavWithChunkSize(0xFFFFFFF8u));
-  EXPECT_FALSE(load("wrap.mp3"));
-  EXPECT_EQ(linesNaming("wrap.mp3"), 1);
+  const std::string wrap = test_support::freshName("wrap", ".mp3");
+  assets.write(wrap, wavWithChunkSize(0xFFFFFFF8u));
+  EXPECT_FALSE(load(wrap));
+  EXPECT_EQ(linesNaming(wrap), 1);
 }

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "common/fresh_name.h"
 #include "engine/core/director.h"
 #include "engine/render/label.h"
 #include "engine/render/motion_streak.h"
@@ -67,9 +68,10 @@ TEST_F(LabelTest, DrawsInItsColourInsideItsBox) {
 }
 
 TEST_F(LabelTest, MissingFontIsLoggedOnceAndFallsBackToASystemFont) {
-  auto a = Label::createWithTTF("text", "fonts/nothere.ttf", 20);
-  auto b = Label::createWithTTF("text", "fonts/nothere.ttf", 20);
-  EXPECT_EQ(logLinesMentioning("fonts/nothere.ttf"), 1);
+  const std::string missing = test_support::freshName("fonts/nothere", ".ttf");
+  auto a = Label::createWithTTF("text", missing, 20);
+  auto b = Label::createWithTTF("text", missing, 20);
+  EXPECT_EQ(logLinesMentioning(missing), 1);
   EXPECT_GT(a->contentSize().width, 0) << "still shows the text";
   auto sys = Label::createWithSystemFont("text", "Arial", 20);
   EXPECT_GT(sys->contentSize().width, 0);
