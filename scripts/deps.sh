@@ -5,6 +5,7 @@
 # packages pinned in tools/assetgen/package-lock.json (the vector art the asset generator renders).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/install-lib.sh
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev
@@ -14,21 +15,6 @@ packages=(build-essential cmake pkg-config
   clang libclang-rt-14-dev)
 # npm may come with a nodejs from elsewhere; Debian's otherwise.
 command -v npm >/dev/null || packages+=(nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+install_debian_packages "${packages[@]}"
 
-npm_dir=tools/assetgen
-if [ ! -f "$npm_dir/node_modules/.package-lock.json" ] ||
-   [ "$npm_dir/package-lock.json" -nt "$npm_dir/node_modules/.package-lock.json" ]; then
-  echo "Installing the npm packages of $npm_dir"
-  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+npm_ci_when_stale tools/assetgen

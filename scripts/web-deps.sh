@@ -3,27 +3,12 @@
 # emscripten and chromium, then the npm packages pinned in web/package-lock.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/install-lib.sh
 packages=(emscripten chromium libstb-dev)
 command -v npm >/dev/null || packages+=(nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+install_debian_packages "${packages[@]}"
 
-npm_dir=web
-if [ -f "$npm_dir/package-lock.json" ] &&
-   { [ ! -f "$npm_dir/node_modules/.package-lock.json" ] ||
-     [ "$npm_dir/package-lock.json" -nt "$npm_dir/node_modules/.package-lock.json" ]; }; then
-  echo "Installing the npm packages of $npm_dir"
-  (cd "$npm_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm_ci_when_stale web
 
 # Emscripten has no zlib or tinyxml2 without downloading its ports: build Debian's own sources of
 # the two libraries the engine links, fetched once into .cache/web-deps.
