@@ -86,16 +86,12 @@ class BathAndEar : public SubLevel {
 
 BathAndEar& of(MedicalView& v) { return static_cast<BathAndEar&>(*v.treatment()); }
 
-float slotAlpha(const MedicalView& v, const std::string& name) {
-  SkeletonSlot* s = v.girl->findSlot(name);
-  return s ? s->color().a : 0;
-}
 std::string germSlot(int i) { return FormatName("G%i", i); }
 std::string animalSlot(int i) { return FormatName("ANIMAL_%i", i); }
 
 // A germ counts while its alpha is 0 or more (it falls just below 0 with its 20th rub).
-bool germLeft(const MedicalView& v, int i) { return slotAlpha(v, germSlot(i)) >= 0; }
-bool animalLeft(const MedicalView& v, int i) { return slotAlpha(v, animalSlot(i)) != 0; }
+bool germLeft(const MedicalView& v, int i) { return v.girlSlotAlpha(germSlot(i)) >= 0; }
+bool animalLeft(const MedicalView& v, int i) { return v.girlSlotAlpha(animalSlot(i)) != 0; }
 
 Rect around(Vec2 p) { return {p.x - 25, p.y - 25, 50, 50}; }
 
@@ -130,7 +126,7 @@ void rubGerms(MedicalView& v, const DragStep&) {
   for (int i = 1; i <= kGerms; ++i) {
     if (!germLeft(v, i) || !tooldrag::BoxMeetsRect(v.probe, around(v.P[i]))) continue;
     const RubMeter::Stroke stroke = v.rubMeter.rub("TQD_200621_TowelSnd.mp3", kRubPerHit);
-    v.setGirlSlotAlpha(germSlot(i), slotAlpha(v, germSlot(i)) - kGermFading);
+    v.setGirlSlotAlpha(germSlot(i), v.girlSlotAlpha(germSlot(i)) - kGermFading);
     if (stroke.full) {
       germsGone(v);
       return;

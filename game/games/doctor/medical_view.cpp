@@ -124,6 +124,11 @@ void MedicalView::setGirlSlotAlpha(const std::string& name, float alpha) {
   if (SkeletonSlot* s = girl->findSlot(name)) s->setAlpha(alpha);
 }
 
+float MedicalView::girlSlotAlpha(const std::string& name) const {
+  SkeletonSlot* s = girl->findSlot(name);
+  return s ? s->color().a : 0;
+}
+
 void MedicalView::hideGirlSlots(std::span<const char* const> slots) {
   for (const char* s : slots) setGirlSlotAlpha(s, 0);
 }

@@ -89,6 +89,7 @@ class MedicalView : public eng::Layer {
   void scheduleAllTouchSet(double delay);
   void runCompletionSequence();
   void setGirlSlotAlpha(const std::string& slot, float alpha);
+  float girlSlotAlpha(const std::string& slot) const;  // 0 for a slot the girl lacks
   // The girl's slots of what other treatments show, hidden at once.
   void hideGirlSlots(std::span<const char* const> slots);
   // The tool panel comes in from the left to its place, in 0.5 s after 0.5 s.
