@@ -367,7 +367,7 @@ void HotDogDish::CloseBun() {
 void HotDogDish::Eat() {
   N(kBun)->setScale(1);
   eng::FrameAnimation bites;
-  for (int i = 1; i <= 9; ++i) bites.frames.push_back(FormatName("TQD_200621_V23DogAn%i.png", i));
+  bites.frames = FrameNames("TQD_200621_V23DogAn%i.png", 9);
   bites.delayPerFrame = 0.77;
   N(kBun)->runAction(act::seq(act::animate(std::move(bites)), act::hide()));
   GirlEats();

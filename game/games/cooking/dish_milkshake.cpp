@@ -513,7 +513,7 @@ void MilkshakeDish::Mix() {
   N(kJugSugar)->runAction(act::repeatForever(act::seq(act::moveBy(0.3, {4, 0}), act::moveBy(0.2, {-4, 0}))));
   for (Ref layer : {kJugMilk, kJugFruit, kJugSugar}) N(layer)->runAction(act::seq(act::delay(2), act::fadeOut(4)));
   eng::FrameAnimation blend;
-  for (int f = 1; f <= 10; ++f) blend.frames.push_back(FormatName("TQD_200621_V21JugIn%iAn%i.png", J() + 1, f));
+  blend.frames = FrameNames("TQD_200621_V21JugIn%iAn%i.png", 10, J() + 1);
   blend.delayPerFrame = 0.2;
   N(kJugBlend)->runAction(act::seq(act::delay(2), act::fadeIn(4), act::animate(std::move(blend)),
                                    act::call([this] { MixDone(); })));

@@ -367,7 +367,7 @@ bool PaniPuriDish::Reached(int k, const eng::Node* probe, const eng::Node* tool)
 void PaniPuriDish::RunBlender(const char* mashFrames, int mashFrameCount, int shakes) {
   S(kBlenderHead)->setTexture("TQD_200621_V22BlenderOn.png");
   eng::FrameAnimation mash;
-  for (int i = 1; i <= mashFrameCount; ++i) mash.frames.push_back(FormatName(mashFrames, i));
+  mash.frames = FrameNames(mashFrames, mashFrameCount);
   mash.delayPerFrame = 2;
   N(kMash)->runAction(act::animate(std::move(mash)));
   N(kMash)->runAction(act::repeat(act::seq(act::moveBy(0.2, {0, 4}), act::moveBy(0.4, {0, -8}), act::moveBy(0.2, {0, 4})),

@@ -135,7 +135,7 @@ void WishDish::FoodBack() {
 void WishDish::Eat() {
   const int frames = Wish() + 5;
   eng::FrameAnimation bites;
-  for (int f = 1; f <= frames; ++f) bites.frames.push_back(FormatName("TQD_200621_V25UseFood%i%i.png", Wish() + 1, f));
+  bites.frames = FrameNames("TQD_200621_V25UseFood%i%i.png", frames, Wish() + 1);
   bites.delayPerFrame = kMealSeconds / frames;
   eng::Node* food = Food(Wish());
   if (Wish() == 0) {

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"
 #include "engine/skeleton/skeleton_node.h"
+#include "game/shell/format_name.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
@@ -84,7 +85,7 @@ void FoodDish::BuildBackdrop() {
   Gen.GetSprite(this, 1, "TQD_200621_V21Sky.png", centre);
   eng::Sprite* water = Gen.GetSprite(this, 1, "TQD_200621_V21WaterAn1.png", centre);
   eng::FrameAnimation waves;
-  for (int i = 1; i <= kWaterFrames; ++i) waves.frames.push_back("TQD_200621_V21WaterAn" + std::to_string(i) + ".png");
+  waves.frames = FrameNames("TQD_200621_V21WaterAn%i.png", kWaterFrames);
   waves.delayPerFrame = 0.1;
   water->runAction(act::repeatForever(act::animate(std::move(waves))));
   for (const Cloud& c : kClouds) {

@@ -175,7 +175,7 @@ void categoryTapped(ActivityView& v, Vec2 touch) {
 
 void waveFlag(Sprite* flag, int item) {
   FrameAnimation a;
-  for (int f = 1; f <= kFlagFrames; ++f) a.frames.push_back(FormatName("TQD_200621_V33UBtn1%iAn%i.png", item, f));
+  a.frames = FrameNames("TQD_200621_V33UBtn1%iAn%i.png", kFlagFrames, item);
   a.delayPerFrame = 0.1;
   flag->stopAllActions();
   flag->setVisible(true);

@@ -163,7 +163,7 @@ void SandCastle::build(ActivityView& v) {
   for (int j = 1; j <= 3; ++j) {
     decoration[j] = Gen.GetSprite(&v, 0.0f, FormatName("TQD_200621_V31Flag%i1.png", j), kFlagPlaces[j - 1]);
     FrameAnimation wave;
-    for (int f = 1; f <= kFlagFrames; ++f) wave.frames.push_back(FormatName("TQD_200621_V31Flag%i%i.png", j, f));
+    wave.frames = FrameNames("TQD_200621_V31Flag%i%i.png", kFlagFrames, j);
     wave.delayPerFrame = 0.1;
     decoration[j]->runAction(act::repeatForever(act::animate(std::move(wave))));
   }
