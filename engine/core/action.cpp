@@ -160,6 +160,23 @@ void Repeat::stop() {
   if (inner_ && innerStarted_) inner_->stop();
 }
 
+void Targeted::start(Node* target) {
+  Action::start(target);
+  if (inner_) inner_->start(other_);
+}
+
+double Targeted::step(double dt) {
+  const double left = inner_ ? inner_->step(dt) : dt;
+  if (left < 0) return -1;
+  done_ = true;
+  return left;
+}
+
+void Targeted::stop() {
+  Action::stop();
+  if (inner_) inner_->stop();
+}
+
 void Speed::start(Node* target) {
   Action::start(target);
   inner_->start(target);
@@ -449,6 +466,7 @@ ActionPtr call(std::function<void()> fn) { return std::make_unique<CallFunc>(std
 ActionPtr repeat(ActionPtr a, unsigned times) { return std::make_unique<Repeat>(std::move(a), times); }
 ActionPtr repeatForever(ActionPtr a) { return std::make_unique<Repeat>(std::move(a), kRepeatForever); }
 ActionPtr speed(ActionPtr a, double s) { return std::make_unique<Speed>(std::move(a), s); }
+ActionPtr targeted(Node* other, ActionPtr a) { return std::make_unique<Targeted>(other, std::move(a)); }
 ActionPtr ease(ActionPtr a, EaseKind k, float period) { return std::make_unique<Ease>(std::move(a), k, period); }
 ActionPtr elasticOut(ActionPtr a, float period) { return ease(std::move(a), EaseKind::ElasticOut, period); }
 ActionPtr backIn(ActionPtr a) { return ease(std::move(a), EaseKind::BackIn); }

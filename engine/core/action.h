@@ -115,6 +115,21 @@ class Repeat : public Action {
   bool forever_;
 };
 
+// Runs its action on another node, as a step of this one's (a chain on one node that moves
+// another at its time, made once instead of at every pass). The other node must outlive it.
+class Targeted : public Action {
+ public:
+  Targeted(Node* other, ActionPtr action) : other_(other), inner_(std::move(action)) {}
+  void start(Node* target) override;
+  double step(double dt) override;
+  void stop() override;
+  double duration() const override { return inner_ ? inner_->duration() : 0; }
+
+ private:
+  Node* other_;
+  ActionPtr inner_;
+};
+
 class Speed : public Action {
  public:
   Speed(ActionPtr action, double speed) : inner_(std::move(action)), speed_(speed) {}
@@ -278,7 +293,7 @@ class FrameTarget {
  public:
   virtual ~FrameTarget() = default;
   virtual void showFrame(const std::string& file) = 0;
-  virtual std::string currentFrame() const = 0;
+  virtual const std::string& currentFrame() const = 0;
 };
 
 struct FrameAnimation {
@@ -371,6 +386,7 @@ ActionPtr call(std::function<void()> fn);
 ActionPtr repeat(ActionPtr a, unsigned times);
 ActionPtr repeatForever(ActionPtr a);
 ActionPtr speed(ActionPtr a, double s);
+ActionPtr targeted(Node* other, ActionPtr a);
 ActionPtr ease(ActionPtr a, EaseKind kind, float period = 0.3f);
 ActionPtr elasticOut(ActionPtr a, float period = 0.3f);
 ActionPtr backIn(ActionPtr a);

@@ -103,6 +103,14 @@ void EventDispatcher::deliver(F&& f) {
   compact();
 }
 
+const std::vector<TouchListener*>& EventDispatcher::snapshotClaimed() {
+  const size_t depth = static_cast<size_t>(dispatching_);
+  if (snapshots_.size() < depth) snapshots_.resize(depth);
+  std::vector<TouchListener*>& s = snapshots_[depth - 1];
+  s.assign(claimed_.begin(), claimed_.end());
+  return s;
+}
+
 void EventDispatcher::touchBegan(Vec2 p) {
   if (!enabled_ || touchDown_) return;
   Scene* scene = Director::get().runningScene();
@@ -127,8 +135,7 @@ void EventDispatcher::touchMoved(Vec2 p) {
   current_.location = p;
   Scene* scene = Director::get().runningScene();
   deliver([&] {
-    const std::vector<TouchListener*> targets = claimed_;
-    for (TouchListener* l : targets)
+    for (TouchListener* l : snapshotClaimed())
       if (!l->removed_ && l->onTouchMoved && reachable(l->node_, scene)) l->onTouchMoved(&current_);
   });
 }
@@ -144,7 +151,7 @@ void EventDispatcher::finishTouch(Vec2 p, bool cancelled) {
   touchDown_ = false;
   Scene* scene = Director::get().runningScene();
   deliver([&] {
-    const std::vector<TouchListener*> targets = claimed_;
+    const std::vector<TouchListener*>& targets = snapshotClaimed();
     claimed_.clear();
     for (TouchListener* l : targets) {
       if (l->removed_) continue;

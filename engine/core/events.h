@@ -2,6 +2,7 @@
 // Touch and key listeners attached to nodes. Touches go to the running scene only, the node drawn
 // on top first; a swallowing listener that claims a touch keeps it from those below. One touch at
 // a time: while a finger is down, further fingers are ignored.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,10 +90,15 @@ class EventDispatcher {
   void dispatchKey(int code, std::function<void(int)> KeyListener::*handler);
   template <class F>
   void deliver(F&& f);
+  // claimed_ as it is when a delivery starts (handlers may remove listeners or end the touch).
+  const std::vector<TouchListener*>& snapshotClaimed();
 
   std::vector<std::unique_ptr<TouchListener>> touch_;
   std::vector<std::unique_ptr<KeyListener>> keys_;
   std::vector<TouchListener*> claimed_;
+  // The snapshots, one per nesting depth of deliveries, reused so that a move allocates nothing
+  // (a deque: growing it keeps the outer deliveries' snapshots where they are).
+  std::deque<std::vector<TouchListener*>> snapshots_;
   Touch current_;
   bool touchDown_ = false;
   bool enabled_ = true;

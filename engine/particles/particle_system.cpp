@@ -12,6 +12,21 @@
 namespace eng {
 
 namespace {
+// The vertices and indices of one draw, shared by every system (drawing happens on the main
+// thread, and the queue copies them): a new burst grows no buffers of its own.
+std::vector<Vertex>& drawScratch() {
+  static std::vector<Vertex> vertices;
+  return vertices;
+}
+const uint16_t* quadIndices(size_t quads) {
+  static std::vector<uint16_t> indices;
+  while (indices.size() < quads * 6) {
+    const uint16_t base = static_cast<uint16_t>(indices.size() / 6 * 4);
+    for (uint16_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + k));
+  }
+  return indices.data();
+}
+
 
 constexpr float kRadToDeg = 180.0f / kPi;
 // RenderQueue indices are 16-bit: at most this many quads per batch call.
@@ -279,11 +294,8 @@ void ParticleSystem::drawRange(RenderQueue& queue, const Mat4& toWorld, bool pro
   const float opacity = this->opacity() / 255.0f;
   // With a source factor of ONE the colour is premultiplied so that fading out still fades.
   const bool premultiply = config_.blend.src == 1;
-  scratch_.resize(count * 4);
-  while (quadIndices_.size() < count * 6) {
-    const uint16_t base = static_cast<uint16_t>(quadIndices_.size() / 6 * 4);
-    for (uint16_t k : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(static_cast<uint16_t>(base + k));
-  }
+  std::vector<Vertex>& scratch = drawScratch();
+  scratch.resize(count * 4);
   for (size_t i = 0; i < count; ++i) {
     const Particle& p = particles_[first + i];
     const float alpha = clamp01(p.color.a) * opacity;
@@ -294,7 +306,7 @@ void ParticleSystem::drawRange(RenderQueue& queue, const Mat4& toWorld, bool pro
     const float half = p.size * 0.5f;
     const float r = degToRad(p.rotation);
     const float cr = std::cos(r) * half, sr = std::sin(r) * half;
-    Vertex* v = &scratch_[i * 4];
+    Vertex* v = &scratch[i * 4];
     for (int k = 0; k < 4; ++k) {
       // Clockwise spin with y up.
       const Vec2 corner{centre.x + kCorners[k].x * cr + kCorners[k].y * sr,
@@ -303,7 +315,7 @@ void ParticleSystem::drawRange(RenderQueue& queue, const Mat4& toWorld, bool pro
       v[k] = Vertex{at.x, at.y, kUv[k].x, kUv[k].y, color};
     }
   }
-  queue.addTriangles(texture_, config_.blend, scratch_.data(), count * 4, quadIndices_.data(), count * 6);
+  queue.addTriangles(texture_, config_.blend, scratch.data(), count * 4, quadIndices(count), count * 6);
 }
 
 }  // namespace eng

@@ -99,8 +99,6 @@ class ParticleSystem : public Node {
   ParticleConfig config_;
   PositionType positionType_ = PositionType::Free;
   std::vector<Particle> particles_;
-  std::vector<Vertex> scratch_;
-  std::vector<uint16_t> quadIndices_;
   Texture* texture_ = nullptr;
   std::shared_ptr<Texture> keep_;  // holds the image through a cache purge
   std::string file_;

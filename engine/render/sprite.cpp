@@ -21,7 +21,9 @@ void Sprite::setTexture(const std::string& file) {
 void Sprite::setTexture(Texture* texture) {
   texture_ = texture;
   keep_ = TextureCache::get().share(texture);
-  file_ = texture ? texture->name() : std::string();
+  // Assigned in place: a running frame animation switches names without allocating.
+  if (texture) file_ = texture->name();
+  else file_.clear();
   const Size s = texture ? texture->size() : Size{};
   rect_ = Rect(0, 0, s.width, s.height);
   setContentSize(s);

@@ -35,7 +35,7 @@ class Sprite : public Node, public FrameTarget {
   BlendFunc blendFunc() const { return blend_; }
 
   void showFrame(const std::string& file) override { setTexture(file); }
-  std::string currentFrame() const override { return file_; }
+  const std::string& currentFrame() const override { return file_; }
 
   void draw(RenderQueue& queue, const Mat4& world) override;
   // The four corners (bl, br, tr, tl) as they would be drawn with the transform.

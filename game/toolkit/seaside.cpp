@@ -37,15 +37,15 @@ ActionPtr forever(std::vector<std::string> frames) {
   return act::repeatForever(act::animate(std::move(anim)));
 }
 
-// The landing sprite shows the 20-frame landing once (2 s) just above where the bird vanished.
-ActionPtr landing(Sprite* bird, Sprite* lander, float x) {
-  return act::call([bird, lander, x] {
-    FrameAnimation anim;
-    anim.frames = numberedFrames("TQD_200621_V3F2%i.png", 1, 20);
-    anim.delayPerFrame = 0.1;
-    lander->runAction(act::seq(act::show(), act::place({x, bird->positionY() + 40}), act::animate(std::move(anim)),
-                               act::hide()));
-  });
+// The landing sprite shows the 20-frame landing once (2 s) just above where the bird vanished, while
+// the bird waits out of sight. Made once with the flight, so a landing builds no actions or names.
+ActionPtr landingWhileAway(Sprite* lander, float x, float birdY) {
+  FrameAnimation anim;
+  anim.frames = numberedFrames("TQD_200621_V3F2%i.png", 1, 20);
+  anim.delayPerFrame = 0.1;
+  return act::together(
+      act::targeted(lander, act::seq(act::show(), act::place({x, birdY + 40}), act::animate(std::move(anim)), act::hide())),
+      act::delay(kLandingWait));
 }
 
 }  // namespace
@@ -77,9 +77,8 @@ void AddBird(Node* layer, float y, Backdrop& out) {
     flight.push_back(act::moveTo(leg.seconds, {leg.toX, y}));
     if (leg.landingX != 0) {
       flight.push_back(act::hide());
-      flight.push_back(landing(bird, lander, leg.landingX));
       flight.push_back(act::place({leg.restartX, y}));
-      flight.push_back(act::delay(kLandingWait));
+      flight.push_back(landingWhileAway(lander, leg.landingX, y));
       flight.push_back(act::show());
     } else {
       flight.push_back(act::place({leg.restartX, y}));
