@@ -50,7 +50,9 @@ size_t coloursOnScreen(size_t limit = 4096) {
   return colours.size();
 }
 
-int runScript(const HostOptions& options) {
+}  // namespace
+
+int runScript(const HostOptions& options, const ScriptAttach& attach) {
   std::ifstream file;
   if (options.script != "-") {
     file.open(options.script);
@@ -60,13 +62,14 @@ int runScript(const HostOptions& options) {
     }
   }
   ScriptDriver driver(options);
-  if (!driver.openError().empty()) {
-    std::fprintf(stderr, "playday: %s\n", driver.openError().c_str());
+  std::string error = driver.openError();
+  if (error.empty() && attach && !attach(driver, &error) && error.empty()) error = "the script cannot be shown";
+  if (!error.empty()) {
+    std::fprintf(stderr, "playday: %s\n", error.c_str());
     return 1;
   }
   return driver.run(options.script == "-" ? std::cin : file);
 }
-}  // namespace
 
 eng::Size headlessFrame(const HostOptions& options) {
   return options.window.width > 0 ? eng::Size(float(options.window.width), float(options.window.height))
@@ -231,6 +234,10 @@ bool ScriptDriver::runLine(const std::string& line, std::string* why) {
   const auto command = parseScriptLine(line, &error);
   bool ok = error.empty();
   if (ok && command) ok = execute(*command, &error);
+  if (ok && !interrupted_.empty()) {
+    ok = false;
+    error = interrupted_;
+  }
   trace_->flush();
   if (!ok && why) *why = error;
   return ok;

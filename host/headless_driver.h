@@ -1,6 +1,7 @@
 #pragma once
 // Running the game without a window or audio device on the virtual clock: for a fixed time, or
 // driven by a script (a file or standard input) with a JSON Lines trace of what the game did.
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -29,6 +30,14 @@ int runHeadless(const HostOptions& options);
 // The frame size the headless run maps the design onto.
 eng::Size headlessFrame(const HostOptions& options);
 
+class ScriptDriver;
+// Called once the driver is open and before the script's first line (a window replay installs its
+// frame there); false, with the reason in `error`, ends the run.
+using ScriptAttach = std::function<bool(ScriptDriver& driver, std::string* error)>;
+// Reads the script options.script names (a file, or standard input for "-") and runs it on a
+// ScriptDriver; returns the exit code.
+int runScript(const HostOptions& options, const ScriptAttach& attach = {});
+
 // The game under the scripted host with the trace hooked in. The module is entered by the first
 // command other than `seed` (or by launch()).
 class ScriptDriver {
@@ -49,6 +58,10 @@ class ScriptDriver {
   // naming it on standard error and in the trace).
   int run(std::istream& in);
 
+  // Ends the run after the command that is running, with `why` as the failure (a window replay
+  // whose window was closed).
+  void interrupt(const std::string& why) { interrupted_ = why; }
+
   eng::HeadlessRuntime& runtime() { return *runtime_; }
   ScriptedHost& host() { return *host_; }
   TraceWriter& trace() { return *trace_; }
@@ -68,6 +81,7 @@ class ScriptDriver {
   bool launched_ = false;
   bool decodedOnDemand_ = false;  // the texture cache's setting before the driver
   std::string openError_;
+  std::string interrupted_;
 };
 
 }  // namespace host

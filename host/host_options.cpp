@@ -46,6 +46,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!value(out.script)) return fail("--script needs a file (or -)");
     } else if (a == "--trace") {
       if (!value(out.trace)) return fail("--trace needs a file (or -)");
+    } else if (a == "--stats") {
+      if (!value(out.stats)) return fail("--stats needs a file (or -)");
     } else if (a == "--record") {
       if (!value(out.record)) return fail("--record needs a file");
     } else if (isWindowOption(a)) {
@@ -58,9 +60,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       return fail("unknown option " + a);
     }
   }
-  // A script is only ever run headless.
-  if (!out.script.empty()) out.headless = true;
-  if (!out.record.empty() && out.headless) return fail("--record records a desktop session (not with --headless)");
+  if (!out.record.empty() && (out.headless || !out.script.empty()))
+    return fail("--record records a played desktop session (not with --headless or --script)");
+  if (!out.stats.empty() && (out.headless || out.script.empty()))
+    return fail("--stats measures a script replayed in a window (--script without --headless)");
   return eng::platform::parseWindowOptions(windowArgs, out.window, error);
 }
 
@@ -79,8 +82,11 @@ std::string usage() {
          "  --screenshot FILE  headless: write the last frame (with the host's overlays) as a PNG\n"
          "  --module FILE      game module (default: libplayday_game.so beside the program, or in\n"
          "                     lib/playday when installed)\n"
-         "  --script FILE|-    headless: run the driver script (- reads standard input)\n"
-         "  --trace FILE|-     headless: write the JSON Lines trace (- writes standard output)\n"
+         "  --script FILE|-    run the driver script (- reads standard input): headless with\n"
+         "                     --headless, else replayed in a window, one 1/60 s step per frame\n"
+         "  --trace FILE|-     driver: write the JSON Lines trace (- writes standard output)\n"
+         "  --stats FILE|-     window replay: write its frame times and peak memory (- writes\n"
+         "                     standard error)\n"
          "  --record FILE      desktop: write the session as a driver script to replay headless\n";
 }
 

@@ -20,12 +20,15 @@ struct HostOptions {
   std::string screenshot;  // headless: the last frame as a PNG
   std::string modulePath;  // empty: the program's own module (beside it, or in lib/playday installed)
   bool help = false;
-  // Headless driver: the script ("-": standard input; empty: just run headlessSeconds) and the
-  // trace ("-": standard output; empty: none).
+  // Driver: the script ("-": standard input; empty: headless, just run headlessSeconds; a window
+  // plays the game) and the trace ("-": standard output; empty: none). Without --headless the
+  // script is replayed in a window.
   std::string script;
   std::string trace;
   // Desktop: write the session as a driver script.
   std::string record;
+  // A script replayed in a window: its frame figures ("-": standard error; empty: none).
+  std::string stats;
 };
 
 // False with a message in `error` for an unknown option or a malformed value.

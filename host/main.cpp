@@ -1,4 +1,5 @@
-// The desktop host: loads the game module beside itself and runs it in a window (or headless).
+// The desktop host: loads the game module beside itself and runs it in a window (or headless), or
+// replays a driver script in either.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "host/headless_driver.h"
 #include "host/host_options.h"
 #include "host/host_session.h"
+#include "host/window_replay.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "playday: %s\n", error.c_str());
     return 1;
   }
-  return options.headless ? host::runHeadless(options) : host::runDesktop(options);
+  if (options.headless) return host::runHeadless(options);
+  return options.script.empty() ? host::runDesktop(options) : host::runWindowScript(options);
 }

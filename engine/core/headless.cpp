@@ -16,7 +16,12 @@ HeadlessRuntime::HeadlessRuntime(Size framePixels) {
 
 HeadlessRuntime::~HeadlessRuntime() { Director::get().reset(); }
 
-void HeadlessRuntime::step() { Director::get().step(kStep); }
+void HeadlessRuntime::step() {
+  if (frame_)
+    frame_();
+  else
+    Director::get().step(kStep);
+}
 
 void HeadlessRuntime::advance(double seconds) {
   const long frames = std::lround(seconds / kStep);

@@ -3,6 +3,7 @@
 // Tests drive it: advance time, inject touches at design coordinates (mapped through the window the
 // way real input is) and keys, inspect the scene graph.
 #include <functional>
+#include <utility>
 
 #include "engine/core/math.h"
 
@@ -18,7 +19,11 @@ class HeadlessRuntime {
   HeadlessRuntime(const HeadlessRuntime&) = delete;
   HeadlessRuntime& operator=(const HeadlessRuntime&) = delete;
 
+  // One frame: the director's step of kStep, or what setFrame installed.
   void step();
+  // Replaces the bare step of every frame (a window replay steps the director and draws it);
+  // empty restores the bare step.
+  void setFrame(std::function<void()> frame) { frame_ = std::move(frame); }
   // Runs whole frames covering `seconds` (rounded to the nearest frame).
   void advance(double seconds);
   // Steps until pred() holds or the timeout passes; returns whether it held.
@@ -36,6 +41,7 @@ class HeadlessRuntime {
 
  private:
   Vec2 throughWindow(Vec2 design) const;
+  std::function<void()> frame_;
 };
 
 }  // namespace eng

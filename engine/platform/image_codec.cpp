@@ -17,7 +17,10 @@ bool startsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> ma
 }
 bool isPng(const std::vector<uint8_t>& b) { return startsWith(b, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}); }
 bool isJpeg(const std::vector<uint8_t>& b) { return startsWith(b, {0xff, 0xd8, 0xff}); }
+thread_local uint64_t tDecoded = 0;
 }  // namespace
+
+uint64_t imagesDecodedOnThisThread() { return tDecoded; }
 
 bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
   out = {};
@@ -61,6 +64,7 @@ bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* err
   for (int y = 0; y < out.height; ++y)
     std::memcpy(out.rgba.data() + size_t(y) * out.width * 4, src + size_t(y) * rgba->pitch, size_t(out.width) * 4);
   SDL_FreeSurface(rgba);
+  ++tDecoded;
   return true;
 }
 

@@ -48,15 +48,23 @@ Viewport viewportOf(const View& view) {
 
 }  // namespace
 
-void drawDirectorFrame(Renderer& renderer, RenderQueue& queue, const OverlayDraw& overlay) {
+void buildDirectorFrame(RenderQueue& queue, const OverlayDraw& overlay) {
   Director& d = Director::get();
   d.render(queue);
   const View& view = d.view();
   addFade(queue, view.designSize(), d.fadeAmount());
   if (overlay) overlay(queue);
   addBands(queue, view);
+}
+
+void submitDirectorFrame(Renderer& renderer, const RenderQueue& queue) {
   renderer.beginFrame({0, 0, 0, 255});
-  renderer.submit(queue, viewportOf(view));
+  renderer.submit(queue, viewportOf(Director::get().view()));
+}
+
+void drawDirectorFrame(Renderer& renderer, RenderQueue& queue, const OverlayDraw& overlay) {
+  buildDirectorFrame(queue, overlay);
+  submitDirectorFrame(renderer, queue);
 }
 
 bool saveScreenshot(const std::string& path, const OverlayDraw& overlay) {

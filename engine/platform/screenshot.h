@@ -18,6 +18,9 @@ using OverlayDraw = std::function<void(RenderQueue&)>;
 // Clears the default target and draws the running scene and the scene-change fade, then the
 // overlay. `queue` is scratch space kept by the caller between frames.
 void drawDirectorFrame(Renderer& renderer, RenderQueue& queue, const OverlayDraw& overlay = {});
+// The two halves of drawDirectorFrame: the draw list (the game's own work), then the backend's.
+void buildDirectorFrame(RenderQueue& queue, const OverlayDraw& overlay = {});
+void submitDirectorFrame(Renderer& renderer, const RenderQueue& queue);
 
 // Renders the running scene with the off-screen software renderer at the view's frame size and
 // writes it as a PNG. False (logged) when it cannot be written.

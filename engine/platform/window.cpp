@@ -39,6 +39,13 @@ PlatformKey keyOf(SDL_Keycode k) {
 
 constexpr int kMousePointer = -2;
 
+// What a replay still handles: closing the window and its size.
+bool isReplayEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  return e.window.event == SDL_WINDOWEVENT_CLOSE || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o) {
@@ -90,6 +97,11 @@ Window::~Window() {
 
 Size Window::drawableSize() const { return impl_->renderer->outputSize(); }
 
+std::string Window::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(impl_->renderer->sdl(), &info) == 0 && info.name ? info.name : "unknown";
+}
+
 void Window::updateFrameSize() { Director::get().view().setFrameSize(drawableSize()); }
 
 bool Window::isFullscreen() const {
@@ -111,6 +123,7 @@ bool Window::pollEvents() {
     return Vec2(x * d.width / std::max(ww, 1), y * d.height / std::max(wh, 1));
   };
   while (SDL_PollEvent(&e)) {
+    if (replaying_ && !isReplayEvent(e)) continue;
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:

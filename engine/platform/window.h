@@ -37,6 +37,11 @@ class Window {
   void setOverlayDraw(OverlayDraw draw) { overlayDraw_ = std::move(draw); }
   void setOverlayTouch(OverlayTouch touch) { input_.setOverlayTouch(std::move(touch)); }
   InputRouter& input() { return input_; }
+  // A replayed script shows the game: the player's pointer, keys and the window's focus do not
+  // reach it (closing and resizing the window still do).
+  void setReplaying(bool on) { replaying_ = on; }
+  // The SDL renderer driving the window ("opengl", "software", ...).
+  std::string rendererName() const;
 
   // Handles the pending window and input events; false once the window was asked to close.
   bool pollEvents();
@@ -56,6 +61,7 @@ class Window {
   InputRouter input_;
   OverlayDraw overlayDraw_;
   bool closed_ = false;
+  bool replaying_ = false;
 };
 
 struct LoopOptions {

@@ -103,6 +103,9 @@ bool pngHeaderSize(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& h
 // PNG or JPEG bytes (detected by content) to RGBA8; false with a reason in `error`. An image
 // beyond the limits above is refused (from its header when it has one).
 bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* error = nullptr);
+// How many images decodeImage decoded on the calling thread so far (frame statistics: a decode on
+// the main thread is one inside a frame).
+uint64_t imagesDecodedOnThisThread();
 bool writePng(const Image& image, const std::string& path);
 // Renders one line of UTF-8 text in white with its alpha coverage; false when the font cannot be
 // opened (the reason goes to `error`).

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the playday program headless on a script and reads back its exit status, its standard
-// error and its trace.
+// Runs the playday program on a script (headless, or replayed in a window of SDL's dummy video
+// driver) and reads back its exit status, its standard error and its trace.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,24 +53,32 @@ inline std::vector<nlohmann::json> readTrace(const std::filesystem::path& p) {
   return out;
 }
 
+// How the program shows the script: headless, or in a window that needs no display.
+enum class Shown { Headless, DummyWindow };
+
 // A fresh folder per test for scripts, traces and stored settings.
 class DriverTest : public ::testing::Test {
  protected:
 
   // Runs `playday --headless --script ... --trace ...` (plus `extra` options) on the script text
   // with its own settings folder `data` (under dir).
-  PlayRun play(const std::string& script, const std::string& extra = "", const std::string& data = "data") {
+  PlayRun play(const std::string& script, const std::string& extra = "", const std::string& data = "data",
+               Shown shown = Shown::Headless) {
     const auto scriptFile = dir / "run.script";
     std::ofstream(scriptFile) << script;
-    return playFile(scriptFile, extra, data);
+    return playFile(scriptFile, extra, data, shown);
   }
-  PlayRun playFile(const std::filesystem::path& scriptFile, const std::string& extra = "", const std::string& data = "data") {
+  PlayRun playFile(const std::filesystem::path& scriptFile, const std::string& extra = "", const std::string& data = "data",
+                   Shown shown = Shown::Headless) {
     const auto traceFile = dir / "run.jsonl";
     const auto errFile = dir / "run.err";
-    const std::string cmd = std::string(PLAYDAY_BIN_DIR) + "/playday --headless --script '" + scriptFile.string() +
+    const std::string program = shown == Shown::Headless ? std::string(PLAYDAY_BIN_DIR) + "/playday --headless"
+                                                         : "SDL_VIDEODRIVER=dummy " + std::string(PLAYDAY_BIN_DIR) + "/playday";
+    const std::string cmd = program + " --script '" + scriptFile.string() +
                             "' --trace '" + traceFile.string() + "' --data-dir '" + (dir / data).string() + "' " +
                             extra + " 2> '" + errFile.string() + "'";
     PlayRun r;
+    std::filesystem::remove(traceFile);  // a run that stops before its trace leaves none
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = readFile(errFile);

@@ -17,7 +17,11 @@ TEST(DriverOptions, ScriptTraceAndRecord) {
 
   host::HostOptions implied;
   ASSERT_TRUE(host::parseHostOptions({"--script", "a.script"}, implied, &error)) << error;
-  EXPECT_TRUE(implied.headless) << "a script runs headless";
+  EXPECT_FALSE(implied.headless) << "a script without --headless is replayed in a window";
+
+  host::HostOptions measured;
+  ASSERT_TRUE(host::parseHostOptions({"--script", "a.script", "--stats", "-"}, measured, &error)) << error;
+  EXPECT_EQ(measured.stats, "-");
 
   host::HostOptions rec;
   ASSERT_TRUE(host::parseHostOptions({"--record", "s.script"}, rec, &error)) << error;
@@ -25,7 +29,9 @@ TEST(DriverOptions, ScriptTraceAndRecord) {
   EXPECT_FALSE(rec.headless);
 
   const std::vector<std::vector<std::string>> kBad = {
-      {"--script"}, {"--trace"}, {"--record"}, {"--headless", "--record", "s.script"}};
+      {"--script"}, {"--trace"}, {"--record"}, {"--stats"}, {"--headless", "--record", "s.script"},
+      {"--script", "a.script", "--record", "s.script"}, {"--stats", "s.txt"},
+      {"--headless", "--script", "a.script", "--stats", "s.txt"}};
   for (const auto& args : kBad) {
     host::HostOptions bad;
     error.clear();

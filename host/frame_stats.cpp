@@ -1,0 +1,147 @@
+#include "host/frame_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace host {
+
+namespace {
+
+// Frame times of one kind, with the scene of the worst.
+struct Series {
+  std::vector<double> values;
+  double worst = -1;
+  std::string worstScene;
+
+  void add(double ms, const std::string& scene) {
+    values.push_back(ms);
+    if (ms > worst) {
+      worst = ms;
+      worstScene = scene;
+    }
+  }
+  // Nearest rank: the smallest value with at least q of the values at or below it.
+  double percentile(double q) const {
+    if (values.empty()) return 0;
+    const auto rank = static_cast<size_t>(std::ceil(q * double(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+  }
+  FrameSpread spread() {
+    std::sort(values.begin(), values.end());
+    return {percentile(0.5), percentile(0.9), percentile(0.99), std::max(worst, 0.0), worstScene};
+  }
+};
+
+struct SceneSeries {
+  Series logic, backend;
+};
+
+std::string line(const char* format, auto... args) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+std::string spreadRow(const char* label, const FrameSpread& s) {
+  return line("  %-20s %8.2f %8.2f %8.2f %8.2f  (%s)\n", label, s.p50, s.p90, s.p99, s.worst, s.worstScene.c_str());
+}
+
+}  // namespace
+
+void FrameLog::enterScene(std::string name) { visits_.push_back({std::move(name), frames_.size()}); }
+
+void FrameLog::add(const FrameSample& frame) {
+  if (visits_.empty()) enterScene("none");
+  frames_.push_back(frame);
+}
+
+RunFigures FrameLog::summarise() const {
+  RunFigures run;
+  run.frames = frames_.size();
+  Series logic, backend, whole, builds;
+  std::map<std::string, size_t> sceneIndex;
+  std::vector<SceneSeries> perScene;
+  auto sceneOf = [&](const std::string& name) -> size_t {
+    const auto [it, added] = sceneIndex.emplace(name, run.scenes.size());
+    if (added) {
+      run.scenes.push_back({});
+      run.scenes.back().name = name;
+      perScene.emplace_back();
+    }
+    return it->second;
+  };
+  for (size_t k = 0; k < visits_.size(); ++k) {
+    const Visit& visit = visits_[k];
+    const size_t end = k + 1 < visits_.size() ? visits_[k + 1].firstFrame : frames_.size();
+    const size_t at = sceneOf(visit.name);
+    ++run.scenes[at].visits;
+    for (size_t i = visit.firstFrame; i < end; ++i) {
+      const FrameSample& f = frames_[i];
+      if (k + 1 < visits_.size() && i + 1 == end) {
+        const std::string& next = visits_[k + 1].name;
+        SceneFigures& built = run.scenes[sceneOf(next)];
+        built.worstBuildMs = std::max(built.worstBuildMs, f.logicMs);
+        builds.add(f.logicMs, next);
+        ++run.buildFrames;
+        run.buildDecodes += f.decodes;
+        continue;
+      }
+      logic.add(f.logicMs, visit.name);
+      backend.add(f.backendMs, visit.name);
+      whole.add(f.logicMs + f.backendMs, visit.name);
+      perScene[at].logic.add(f.logicMs, visit.name);
+      perScene[at].backend.add(f.backendMs, visit.name);
+      ++run.scenes[at].frames;
+      run.scenes[at].decodes += f.decodes;
+      run.playDecodes += f.decodes;
+    }
+  }
+  run.logic = logic.spread();
+  run.backend = backend.spread();
+  run.whole = whole.spread();
+  run.worstBuildMs = std::max(builds.worst, 0.0);
+  run.worstBuildScene = builds.worstScene;
+  for (size_t i = 0; i < run.scenes.size(); ++i) {
+    const FrameSpread l = perScene[i].logic.spread(), b = perScene[i].backend.spread();
+    SceneFigures& s = run.scenes[i];
+    s.p99LogicMs = l.p99;
+    s.worstLogicMs = l.worst;
+    s.p99BackendMs = b.p99;
+    s.worstBackendMs = b.worst;
+  }
+  return run;
+}
+
+std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
+  std::string out = line("replay of %s in a window: renderer %s, %d x %d pixels, vsync off\n", facts.script.c_str(),
+                         facts.renderer.c_str(), facts.width, facts.height);
+  out += line("frames %zu (%.1f s of game time) in %.1f s, %zu of them building a scene\n", run.frames,
+              facts.gameSeconds, facts.wallSeconds, run.buildFrames);
+  out += line("peak resident memory (VmHWM) %.0f MB\n", facts.peakResidentMB);
+  out += line("images decoded on the main thread: %llu in play frames, %llu in scene-building frames\n",
+              static_cast<unsigned long long>(run.playDecodes), static_cast<unsigned long long>(run.buildDecodes));
+  out += line("play frames, ms %14s %8s %8s %8s  (scene of the worst)\n", "p50", "p90", "p99", "worst");
+  out += spreadRow("logic + draw list", run.logic);
+  out += spreadRow("backend + present", run.backend);
+  out += spreadRow("whole frame", run.whole);
+  out += line("worst scene build (logic + draw list) %.2f ms (%s)\n", run.worstBuildMs, run.worstBuildScene.c_str());
+  out += line("per scene, ms: %-13s %6s %7s %9s %9s %9s %9s %9s %7s\n", "", "visits", "frames", "logic p99",
+              "worst", "backend99", "worst", "build", "decodes");
+  for (const SceneFigures& s : run.scenes)
+    out += line("  %-27s %6zu %7zu %9.2f %9.2f %9.2f %9.2f %9.2f %7llu\n", s.name.c_str(), s.visits, s.frames,
+                s.p99LogicMs, s.worstLogicMs, s.p99BackendMs, s.worstBackendMs, s.worstBuildMs,
+                static_cast<unsigned long long>(s.decodes));
+  return out;
+}
+
+double peakResidentMB() {
+  std::ifstream in("/proc/self/status");
+  for (std::string text; std::getline(in, text);)
+    if (text.rfind("VmHWM:", 0) == 0) return std::strtod(text.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
+
+}  // namespace host

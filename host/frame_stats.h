@@ -1,0 +1,71 @@
+#pragma once
+// Figures of a script replayed in a window, frame by frame: the game's own time (the director's
+// step and building the draw list), the backend's (submitting the draw list, with the uploads of
+// what it draws first, and presenting it) and the images decoded inside the frame. The frame
+// before the running scene changes is the one that built the next scene: it is counted as that
+// scene's build, apart from play.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct FrameSample {
+  double logicMs = 0;    // director step + draw list
+  double backendMs = 0;  // submission + present
+  uint32_t decodes = 0;  // images decoded on the main thread within the frame
+};
+
+// Nearest-rank percentiles and the worst frame, with the scene it played in.
+struct FrameSpread {
+  double p50 = 0, p90 = 0, p99 = 0, worst = 0;
+  std::string worstScene;
+};
+
+struct SceneFigures {
+  std::string name;
+  size_t visits = 0;
+  size_t frames = 0;  // play frames over all visits
+  double p99LogicMs = 0, worstLogicMs = 0, p99BackendMs = 0, worstBackendMs = 0;
+  double worstBuildMs = 0;  // the logic time of the worst frame that built it (0: never built)
+  uint64_t decodes = 0;     // in its play frames
+};
+
+struct RunFigures {
+  size_t frames = 0, buildFrames = 0;
+  FrameSpread logic, backend, whole;  // play frames
+  double worstBuildMs = 0;
+  std::string worstBuildScene;
+  uint64_t playDecodes = 0, buildDecodes = 0;
+  std::vector<SceneFigures> scenes;  // in the order first shown
+};
+
+class FrameLog {
+ public:
+  // Frames added from now on play in `name` (a new visit, even of the same scene).
+  void enterScene(std::string name);
+  void add(const FrameSample& frame);
+  size_t size() const { return frames_.size(); }
+  RunFigures summarise() const;
+
+ private:
+  struct Visit {
+    std::string name;
+    size_t firstFrame;
+  };
+  std::vector<Visit> visits_;
+  std::vector<FrameSample> frames_;
+};
+
+// What the report says about the run besides its frames.
+struct ReplayFacts {
+  std::string script, renderer;
+  int width = 0, height = 0;
+  double gameSeconds = 0, wallSeconds = 0, peakResidentMB = 0;
+};
+std::string formatReport(const ReplayFacts& facts, const RunFigures& run);
+
+// This process's resident memory high-water mark (VmHWM) in MB; 0 where it cannot be read.
+double peakResidentMB();
+
+}  // namespace host

@@ -1,0 +1,113 @@
+#include "host/window_replay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/headless.h"
+#include "engine/platform/screenshot.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "host/frame_stats.h"
+#include "host/headless_driver.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The window, and what each frame of the replay does in it.
+class WindowReplay {
+ public:
+  bool attach(const HostOptions& options, ScriptDriver& driver, std::string* error) {
+    eng::platform::WindowOptions windowOptions = options.window;
+    windowOptions.vsync = false;
+    window_ = eng::platform::Window::open(windowOptions);
+    if (!window_) {
+      *error = "no display to open a window on (try --headless)";
+      return false;
+    }
+    window_->setReplaying(true);
+    // Images are decoded when loaded and uploaded when first drawn, as when playing.
+    eng::TextureCache::get().setDecodeOnDemand(false);
+    driver.runtime().setFrame([this, &driver] { frame(driver); });
+    started_ = Clock::now();
+    return true;
+  }
+
+  void writeStats(const HostOptions& options) const {
+    if (options.stats.empty() || !window_) return;
+    ReplayFacts facts;
+    facts.script = options.script == "-" ? "standard input" : options.script;
+    facts.renderer = window_->rendererName();
+    const eng::Size size = window_->drawableSize();
+    facts.width = int(size.width);
+    facts.height = int(size.height);
+    facts.gameSeconds = gameSeconds_;
+    facts.wallSeconds = msBetween(started_, Clock::now()) / 1000.0;
+    facts.peakResidentMB = peakResidentMB();
+    const std::string report = formatReport(facts, log_.summarise());
+    if (options.stats == "-") {
+      std::fputs(report.c_str(), stderr);
+      return;
+    }
+    FILE* out = std::fopen(options.stats.c_str(), "w");
+    const bool written = out && std::fputs(report.c_str(), out) >= 0;
+    if ((out && std::fclose(out) != 0) || !written)
+      std::fprintf(stderr, "playday: cannot write the figures to %s\n", options.stats.c_str());
+  }
+
+ private:
+  void frame(ScriptDriver& driver) {
+    if (window_->closeRequested()) return;  // the driver ends the run after this command
+    eng::Director& d = eng::Director::get();
+    eng::Renderer* renderer = eng::Renderer::backend();
+    const uint64_t decoded = eng::imagesDecodedOnThisThread();
+    const Clock::time_point start = Clock::now();
+    d.step(eng::HeadlessRuntime::kStep);
+    eng::platform::buildDirectorFrame(queue_);
+    const Clock::time_point built = Clock::now();
+    if (renderer) {
+      eng::platform::submitDirectorFrame(*renderer, queue_);
+      renderer->present();
+    }
+    const Clock::time_point shown = Clock::now();
+    gameSeconds_ = d.time();
+    if (eng::Scene* s = d.runningScene(); s != shownScene_ || log_.size() == 0) {
+      shownScene_ = s;
+      log_.enterScene(s ? s->layerClassName() : "none");
+    }
+    log_.add({msBetween(start, built), msBetween(built, shown),
+              static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded)});
+    if (!window_->pollEvents()) driver.interrupt("the window was closed before the script ended");
+  }
+
+  // Destroyed after the driver (it outlives runScript): the backend goes with the window.
+  std::unique_ptr<eng::platform::Window> window_;
+  eng::RenderQueue queue_;
+  FrameLog log_;
+  const eng::Scene* shownScene_ = nullptr;
+  Clock::time_point started_;
+  double gameSeconds_ = 0;
+};
+
+}  // namespace
+
+int runWindowScript(const HostOptions& options) {
+  WindowReplay replay;
+  const int code = runScript(
+      options, [&](ScriptDriver& driver, std::string* error) { return replay.attach(options, driver, error); });
+  replay.writeStats(options);
+  return code;
+}
+
+}  // namespace host

@@ -1,0 +1,14 @@
+#pragma once
+#include "host/host_options.h"
+
+namespace host {
+
+// Replays options.script in a window with the headless driver's interpreter: every frame steps the
+// game by the same fixed 1/60 s and is drawn and presented at once (vsync off: the replay runs as
+// fast as frames are made, the script's times are game time as headless). The input of the
+// window does not reach the game, so the run and its trace are the headless run's. Returns the
+// exit code (the script's, or 1 when no window opens or it is closed before the end); with
+// options.stats, writes the frame figures (host/frame_stats.h) there.
+int runWindowScript(const HostOptions& options);
+
+}  // namespace host

@@ -1,0 +1,92 @@
+// The window replay's frame figures: percentiles by nearest rank, the frame before a scene change
+// counted as the next scene's build, visits of one scene taken together.
+#include "host/frame_stats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const host::SceneFigures* sceneNamed(const host::RunFigures& run, const std::string& name) {
+  for (const auto& s : run.scenes)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+TEST(FrameStats, PercentilesByNearestRankWithTheWorstScene) {
+  host::FrameLog log;
+  log.enterScene("Menu");
+  for (int ms = 100; ms >= 1; --ms) log.add({double(ms), double(ms) / 10, 0});
+  const host::RunFigures run = log.summarise();
+  EXPECT_EQ(run.frames, 100u);
+  EXPECT_EQ(run.buildFrames, 0u);
+  EXPECT_DOUBLE_EQ(run.logic.p50, 50);
+  EXPECT_DOUBLE_EQ(run.logic.p90, 90);
+  EXPECT_DOUBLE_EQ(run.logic.p99, 99);
+  EXPECT_DOUBLE_EQ(run.logic.worst, 100);
+  EXPECT_EQ(run.logic.worstScene, "Menu");
+  EXPECT_DOUBLE_EQ(run.backend.worst, 10);
+  EXPECT_DOUBLE_EQ(run.whole.worst, 110);
+  EXPECT_DOUBLE_EQ(run.whole.p50, 55);
+}
+
+TEST(FrameStats, TheFrameBeforeAChangeBuildsTheNextScene) {
+  host::FrameLog log;
+  log.enterScene("Menu");
+  log.add({1, 5, 0});
+  log.add({2, 6, 1});
+  log.add({80, 7, 4});  // builds Game
+  log.enterScene("Game");
+  log.add({3, 8, 0});
+  log.add({40, 9, 2});  // builds Menu again
+  log.enterScene("Menu");
+  log.add({4, 10, 0});
+  const host::RunFigures run = log.summarise();
+  EXPECT_EQ(run.frames, 6u);
+  EXPECT_EQ(run.buildFrames, 2u);
+  EXPECT_DOUBLE_EQ(run.worstBuildMs, 80);
+  EXPECT_EQ(run.worstBuildScene, "Game");
+  EXPECT_EQ(run.playDecodes, 1u);
+  EXPECT_EQ(run.buildDecodes, 6u);
+  EXPECT_DOUBLE_EQ(run.logic.worst, 4);
+  EXPECT_EQ(run.logic.worstScene, "Menu");
+  EXPECT_DOUBLE_EQ(run.backend.worst, 10);
+
+  ASSERT_EQ(run.scenes.size(), 2u);
+  EXPECT_EQ(run.scenes[0].name, "Menu") << "scenes in the order first shown";
+  const host::SceneFigures* menu = sceneNamed(run, "Menu");
+  const host::SceneFigures* game = sceneNamed(run, "Game");
+  ASSERT_TRUE(menu && game);
+  EXPECT_EQ(menu->visits, 2u);
+  EXPECT_EQ(menu->frames, 3u);
+  EXPECT_DOUBLE_EQ(menu->worstLogicMs, 4);
+  EXPECT_DOUBLE_EQ(menu->worstBuildMs, 40);
+  EXPECT_EQ(menu->decodes, 1u);
+  EXPECT_EQ(game->visits, 1u);
+  EXPECT_EQ(game->frames, 1u);
+  EXPECT_DOUBLE_EQ(game->worstLogicMs, 3);
+  EXPECT_DOUBLE_EQ(game->worstBackendMs, 8);
+  EXPECT_DOUBLE_EQ(game->worstBuildMs, 80);
+}
+
+TEST(FrameStats, TheReportShowsTheFigures) {
+  host::FrameLog log;
+  log.enterScene("Menu");
+  log.add({1.5, 2.25, 0});
+  log.add({30, 1, 3});
+  log.enterScene("Game");
+  log.add({0.5, 4, 0});
+  host::ReplayFacts facts;
+  facts.script = "tour.script";
+  facts.renderer = "opengl";
+  facts.width = 1024;
+  facts.height = 768;
+  facts.peakResidentMB = 123.4;
+  const std::string report = host::formatReport(facts, log.summarise());
+  for (const char* part : {"tour.script", "renderer opengl, 1024 x 768", "(VmHWM) 123 MB", "frames 3", "1 of them building",
+                           "0 in play frames, 3 in scene-building frames", "worst scene build (logic + draw list) 30.00 ms (Game)"})
+    EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+}
+
+TEST(FrameStats, PeakResidentMemoryIsRead) { EXPECT_GT(host::peakResidentMB(), 1.0); }
+
+}  // namespace

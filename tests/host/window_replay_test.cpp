@@ -1,0 +1,78 @@
+// A script replayed in a window (SDL's dummy video driver: no display needed) runs the game as the
+// headless driver does: the same trace, the same exit status and messages, and its frame figures.
+#include <gtest/gtest.h>
+
+#include "tests/host/driver_fixture.h"
+
+namespace {
+
+using drivertest::DriverTest;
+using drivertest::Shown;
+
+// From the start screen into the activity selection, with a touch and a screen dump on the way.
+constexpr const char* kToLevelScreen =
+    "seed 3\n"
+    "host interstitial on\n"
+    "until scene MainScreen timeout 20\n"
+    "wait 3\n"
+    "tap 250 157\n"
+    "until scene LevelScreen timeout 5\n"
+    "wait 0.5\n"
+    "dump\n"
+    "sync\n";
+
+// A small window keeps the dummy driver's software fill cheap; the headless run gets the same frame.
+constexpr const char* kSmallFrame = "--window 320x240";
+
+TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
+  const drivertest::PlayRun headless = play(kToLevelScreen, kSmallFrame, "headless", Shown::Headless);
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const auto stats = dir / "stats.txt";
+  const drivertest::PlayRun window =
+      play(kToLevelScreen, std::string(kSmallFrame) + " --stats '" + stats.string() + "'", "window", Shown::DummyWindow);
+  ASSERT_EQ(window.status, 0) << window.err;
+  EXPECT_EQ(window.scenes(), (std::vector<std::string>{"run LoadingScreenStart", "replace MainScreen", "replace LevelScreen"}));
+  ASSERT_EQ(window.trace.size(), headless.trace.size());
+  for (size_t i = 0; i < window.trace.size(); ++i) EXPECT_EQ(window.trace[i], headless.trace[i]) << "trace line " << i + 1;
+
+  // The figures name the window's renderer, every scene shown, and the two scene builds.
+  const std::string figures = drivertest::readFile(stats);
+  EXPECT_NE(figures.find("renderer software, 320 x 240 pixels"), std::string::npos) << figures;
+  EXPECT_NE(figures.find("2 of them building a scene"), std::string::npos) << figures;
+  for (const char* scene : {"LoadingScreenStart", "MainScreen", "LevelScreen"})
+    EXPECT_NE(figures.find(std::string("\n  ") + scene + " "), std::string::npos) << scene << "\n" << figures;
+  EXPECT_NE(figures.find("peak resident memory (VmHWM) "), std::string::npos) << figures;
+}
+
+TEST_F(DriverTest, WindowReplayFailsAsHeadlessDoes) {
+  struct Case {
+    const char* script;
+    const char* message;  // on standard error, and as the trace's last event
+  };
+  const Case kCases[] = {
+      {"host interstitial on\ntap 1\n", "playday: script line 2: "},
+      {"host interstitial on\nwait 0.5\nexpect scene MainScreen\n", "playday: script line 3: expected scene MainScreen"},
+      {"wait 0.1\nuntil scene Nowhere timeout 0.5\n", "playday: script line 2: scene Nowhere not reached in 0.5"},
+  };
+  for (const Case& c : kCases) {
+    for (const Shown shown : {Shown::Headless, Shown::DummyWindow}) {
+      SCOPED_TRACE(std::string(c.script) + (shown == Shown::Headless ? " headless" : " in a window"));
+      const drivertest::PlayRun r = play(c.script, kSmallFrame, "data", shown);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+      ASSERT_FALSE(r.trace.empty());
+      EXPECT_EQ(r.trace.back()["ev"], "error");
+      EXPECT_NE(r.err.find(r.trace.back()["msg"].get<std::string>()), std::string::npos) << r.err;
+    }
+  }
+  // A script that cannot be read is named before any window opens.
+  for (const Shown shown : {Shown::Headless, Shown::DummyWindow}) {
+    const auto missing = dir / "no-such.script";
+    const drivertest::PlayRun r = playFile(missing, kSmallFrame, "data", shown);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot read the script " + missing.string()), std::string::npos) << r.err;
+    EXPECT_TRUE(r.trace.empty());
+  }
+}
+
+}  // namespace
