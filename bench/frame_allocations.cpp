@@ -1,7 +1,9 @@
 // Heap allocations per frame in steady play, over every scene the tour script (tests/host/tour.script)
 // builds. The script runs on the headless driver; after each `until scene` that reaches a new scene
 // the run lets it settle for 2 s and then plays 3 s without input ("idle"), and the frames of the
-// script's drags, from 0.25 s into each drag, are counted as "drag". Every frame includes building
+// script's drags, from 0.25 s into each drag, are counted as "drag"; the script's waits from 1 s
+// after an input are "play". The tour's stops the script does not enter (most sub-levels of cooking
+// and the salon) are then built through the loading screen, as a next button does, and played idle. Every frame includes building
 // the draw list (as a window does). Allocations are counted by replacing the global operator new in
 // this program only, on the main thread only; malloc calls of C libraries are not counted.
 //   build/bin/bench_frame_allocations
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,8 +29,11 @@
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
 #include "engine/render/render_queue.h"
+#include "game/menus/loading_screen.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_call.h"
+#include "game/shell/tour.h"
+#include "game/shell/trace_entry.h"
 #include "host/driver_script.h"
 #include "host/headless_driver.h"
 
@@ -196,10 +202,6 @@ FrameCounter& counter() {
   return *c;
 }
 
-struct Visit {
-  std::string name;
-};
-
 long framesOf(double seconds) { return std::max(1L, std::lround(seconds / eng::HeadlessRuntime::kStep)); }
 
 // The scene entered: settles, then plays without input until the idle time is over or the scene
@@ -228,6 +230,24 @@ void playDrag(FrameCounter& fc, eng::HeadlessRuntime& rt, const host::ScriptComm
   }
   fc.startFrame(Phase::Other);
   rt.touchUp(to);
+}
+
+struct Visit {
+  std::string name;
+};
+
+// A new scene entered: a row of its own, then steady play without input.
+void enterVisit(FrameCounter& fc, eng::HeadlessRuntime& rt, std::vector<Visit>& visits) {
+  eng::Scene* s = eng::Director::get().runningScene();
+  fc.visit = int(visits.size());
+  char stop[32];
+  std::snprintf(stop, sizeof stop, " (%d/%d)", LEVEL_NO, RSCENENO);
+  visits.push_back({s->layerClassName() + stop});
+  playIdle(fc, rt);
+}
+
+bool isMiniGame(tour::Activity a) {
+  return a != tour::Activity::MainScreen && a != tour::Activity::ActivitySelection;
 }
 
 // The script's wait: frames from a second after the last input on count as "play" (what a tap
@@ -345,6 +365,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     eng::HeadlessRuntime& rt = driver.runtime();
     std::vector<Visit> visits;
     UncountedHost quietHost;
+    std::set<std::pair<int, int>> entered;  // LEVEL_NO, RSCENENO of the mini-games entered
     double lastInput = 0;
     const eng::Scene* measured = nullptr;
     fc.frames.clear();
@@ -366,6 +387,7 @@ void BM_FrameAllocations(benchmark::State& state) {
       if (c->op != host::ScriptOp::Seed) {
         ok = driver.launch();
         wrapHost(quietHost);
+        PlayDay_SetHintObserver(nullptr, nullptr);  // the driver's trace of hints; a window has none
       }
       if (!ok) {
         error = "the game did not start";
@@ -377,17 +399,25 @@ void BM_FrameAllocations(benchmark::State& state) {
         ok = driver.execute(*c, &error);
       }
       if (isInput(c->op)) lastInput = rt.time();
-      // A new scene reached: a row of its own, then steady play without input.
       eng::Scene* s = eng::Director::get().runningScene();
       if (ok && c->op == host::ScriptOp::Until && s && s != measured) {
         measured = s;
-        fc.visit = int(visits.size());
-        char stop[32];
-        std::snprintf(stop, sizeof stop, " (%d/%d)", LEVEL_NO, RSCENENO);
-        visits.push_back({s->layerClassName() + stop});
-        playIdle(fc, rt);
+        if (isMiniGame(tour::CurrentStop().activity)) entered.insert({LEVEL_NO, RSCENENO});
+        enterVisit(fc, rt, visits);
       }
       if (!ok) std::fprintf(stderr, "script line %d: %s\n", number, error.c_str());
+    }
+    // The stops the script left out, each through the loading screen.
+    for (const tour::Stop& stop : tour::kTour) {
+      if (!ok || !isMiniGame(stop.activity) || entered.count({tour::LevelNo(stop.activity), stop.subLevel})) continue;
+      LEVEL_NO = tour::LevelNo(stop.activity);
+      RSCENENO = stop.subLevel;
+      eng::Director::get().replaceScene(LoadingScreen::createScene());
+      rt.step();
+      const eng::Scene* loading = eng::Director::get().runningScene();
+      ok = rt.runUntil([loading] { return eng::Director::get().runningScene() != loading; }, 20);
+      if (!ok) std::fprintf(stderr, "stop %d/%d not built\n", LEVEL_NO, RSCENENO);
+      else enterVisit(fc, rt, visits);
     }
     tCounting = false;
     fc.on = false;

@@ -39,10 +39,12 @@ void MotionStreak::update(float dt) {
 
 void MotionStreak::draw(RenderQueue& queue, const Mat4& world) {
   if (texture_ && !texture_->valid()) return;
-  std::vector<Point> pts = points_;
-  const Vec2 head = position();
-  if (pts.empty() || head.distance(pts.back().p) > 0) pts.push_back({head, 0});
-  if (pts.size() < 2 || opacity() == 0) return;
+  // The trail's points, then the head where the node is now (unless the last point is there).
+  const Point head{position(), 0};
+  const bool withHead = points_.empty() || head.p.distance(points_.back().p) > 0;
+  const size_t count = points_.size() + (withHead ? 1 : 0);
+  if (count < 2 || opacity() == 0) return;
+  auto at = [&](size_t i) -> const Point& { return i < points_.size() ? points_[i] : head; };
   // The trail lives in the parent's space: undo the node's own placement.
   Mat4 toParent;
   nodeToParentTransform().inverse(toParent);
@@ -50,26 +52,27 @@ void MotionStreak::draw(RenderQueue& queue, const Mat4& world) {
   const Color3B c = color();
   const float half = stroke_ * 0.5f;
   scratch_.clear();
-  std::vector<uint16_t> indices;
-  const size_t n = std::min<size_t>(pts.size(), 30000);
+  indices_.clear();
+  const size_t n = std::min<size_t>(count, 30000);
   for (size_t i = 0; i < n; ++i) {
-    const Vec2 prev = pts[i > 0 ? i - 1 : i].p, next = pts[i + 1 < n ? i + 1 : i].p;
+    const Point& pt = at(i);
+    const Vec2 prev = at(i > 0 ? i - 1 : i).p, next = at(i + 1 < n ? i + 1 : i).p;
     Vec2 dir = next - prev;
     const float len = dir.length();
     dir = len > 0 ? dir / len : Vec2(1, 0);
     const Vec2 normal{-dir.y * half, dir.x * half};
-    const float life = 1 - std::clamp(pts[i].age / fade_, 0.0f, 1.0f);
+    const float life = 1 - std::clamp(pt.age / fade_, 0.0f, 1.0f);
     const Color4B vc{c.r, c.g, c.b, uint8_t(life * opacity())};
     const float v = float(i) / float(n - 1);
-    const Vec2 a = queue.project(parentWorld, pts[i].p + normal), b = queue.project(parentWorld, pts[i].p - normal);
+    const Vec2 a = queue.project(parentWorld, pt.p + normal), b = queue.project(parentWorld, pt.p - normal);
     scratch_.push_back({a.x, a.y, 0, v, vc});
     scratch_.push_back({b.x, b.y, 1, v, vc});
     if (i > 0) {
       const auto k = uint16_t(2 * i);
-      indices.insert(indices.end(), {uint16_t(k - 2), uint16_t(k - 1), k, uint16_t(k - 1), uint16_t(k + 1), k});
+      indices_.insert(indices_.end(), {uint16_t(k - 2), uint16_t(k - 1), k, uint16_t(k - 1), uint16_t(k + 1), k});
     }
   }
-  queue.addTriangles(texture_, BlendFunc::alpha(), scratch_.data(), scratch_.size(), indices.data(), indices.size());
+  queue.addTriangles(texture_, BlendFunc::alpha(), scratch_.data(), scratch_.size(), indices_.data(), indices_.size());
 }
 
 }  // namespace eng

@@ -34,7 +34,8 @@ class MotionStreak : public Node {
   Texture* texture_ = nullptr;
   std::shared_ptr<Texture> keep_;
   std::vector<Point> points_;
-  std::vector<Vertex> scratch_;
+  std::vector<Vertex> scratch_;  // the draw's vertices and indices, reused every frame
+  std::vector<uint16_t> indices_;
 };
 
 }  // namespace eng
