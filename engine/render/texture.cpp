@@ -300,14 +300,16 @@ size_t TextureCache::unusedBytes() const {
 
 void TextureCache::trimUnused() {
   trimDue_ = false;
-  std::vector<std::pair<uint64_t, const std::string*>> unused;
+  // Summed before anything is listed: a frame that loads an image (a frame animation's next
+  // frame) allocates nothing while the unused images fit the budget.
+  auto unusedHere = [](const Texture& t, long uses) { return uses == 1 && !t.prepared_; };
   size_t bytes = 0;
-  for (const auto& [name, t] : textures_) {
-    if (t.use_count() != 1 || t->prepared_) continue;
-    unused.emplace_back(t->lastUse_, &name);
-    bytes += pixelBytes(*t);
-  }
+  for (const auto& [name, t] : textures_)
+    if (unusedHere(*t, t.use_count())) bytes += pixelBytes(*t);
   if (bytes <= unusedBudget_) return;
+  std::vector<std::pair<uint64_t, const std::string*>> unused;
+  for (const auto& [name, t] : textures_)
+    if (unusedHere(*t, t.use_count())) unused.emplace_back(t->lastUse_, &name);
   std::sort(unused.begin(), unused.end());
   for (const auto& [use, name] : unused) {
     if (bytes <= unusedBudget_) break;

@@ -122,6 +122,25 @@ TEST_F(ActionsTest, StoppingByTagAndCountingRunningActions) {
   EXPECT_EQ(node->positionX(), 0);
 }
 
+TEST_F(ActionsTest, TargetedActionMovesTheOtherNodeInItsPlaceInTheChain) {
+  Node* other = node->parent()->addChild(Node::create());
+  bool after = false;
+  // 0.25 s still, 0.5 s moving the other node, then the call: each pass of the loop.
+  node->runAction(act::repeatForever(act::seq(act::delay(0.25), act::targeted(other, act::moveBy(0.5, {60, 0})),
+                                              act::call([&] { after = true; }))));
+  rt.advance(0.5);
+  EXPECT_NEAR(other->positionX(), 30, 1e-3) << "halfway through its move";
+  EXPECT_EQ(node->positionX(), 0) << "the runner itself stays";
+  EXPECT_FALSE(after);
+  rt.advance(0.25);
+  EXPECT_TRUE(after) << "the chain goes on once the other node's move ends";
+  rt.advance(0.75);
+  EXPECT_NEAR(other->positionX(), 120, 1e-3) << "the second pass moves it again";
+  node->stopAllActions();
+  rt.advance(0.5);
+  EXPECT_NEAR(other->positionX(), 120, 1e-3) << "stopping the runner stops the other node's move";
+}
+
 TEST_F(ActionsTest, SpeedScalesTime) {
   node->runAction(act::speed(act::moveTo(1.0, {100, 0}), 2.0));
   rt.advance(0.5);

@@ -1,0 +1,174 @@
+// Steady frames allocate nothing: the buffers and names they reuse stay reused. Allocations are
+// counted by this program's own operator new, only on the test's thread and only inside a
+// CountAllocations scope (the sanitizer builds keep their own allocator and skip these tests).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/events.h"
+#include "engine/core/headless.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/motion_streak.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PLAYDAY_COUNTS_ALLOCATIONS 0
+#else
+#define PLAYDAY_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+thread_local bool tCounting = false;
+thread_local size_t tAllocations = 0;
+
+// Counts the allocations of this thread while it lives.
+class CountAllocations {
+ public:
+  CountAllocations() {
+    tAllocations = 0;
+    tCounting = true;
+  }
+  ~CountAllocations() { tCounting = false; }
+  size_t count() const { return tAllocations; }
+};
+}  // namespace
+
+#if PLAYDAY_COUNTS_ALLOCATIONS
+namespace {
+void* allocate(size_t n) {
+  if (tCounting) ++tAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+void* operator new(size_t n) { return allocate(n); }
+void* operator new[](size_t n) { return allocate(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  if (tCounting) ++tAllocations;
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+  if (tCounting) ++tAllocations;
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#endif
+
+using namespace eng;
+
+namespace {
+
+class SteadyFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PLAYDAY_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+    TextureCache::get().clear();
+    auto s = Scene::create();
+    scene = s.get();
+    Director::get().runWithScene(std::move(s));
+  }
+  void TearDown() override {
+    Director::get().reset();
+    TextureCache::get().clear();
+  }
+  // One frame as a window runs it: the step and the draw list.
+  void frame() {
+    rt.step();
+    Director::get().render(queue);
+  }
+  // Allocations over `frames` frames.
+  size_t allocationsOver(int frames) {
+    CountAllocations count;
+    for (int i = 0; i < frames; ++i) frame();
+    return count.count();
+  }
+  Texture* image(const std::string& name) { return TextureCache::get().add(name, 4, 4, {255, 255, 255, 255}); }
+
+  HeadlessRuntime rt;
+  RenderQueue queue;
+  Scene* scene = nullptr;
+};
+
+TEST_F(SteadyFrames, LoopingFrameAnimationSwitchesImagesWithoutAllocating) {
+  // Names longer than a short string's inline buffer, of different lengths.
+  FrameAnimation anim;
+  anim.frames = {"steady_animation_frame_1.png", "steady_animation_frame_10.png", "steady_animation_frame_100.png"};
+  anim.delayPerFrame = 0.05;
+  anim.restoreOriginalFrame = true;
+  for (const std::string& f : anim.frames) image(f);
+  image("steady_unused_image.png");  // cached, held by nothing: a frame that loads one trims the cache
+  Sprite* s = scene->addChild(Sprite::create(anim.frames[0]));
+  s->runAction(act::repeatForever(act::animate(anim)));
+  allocationsOver(30);  // a first pass of every frame
+  EXPECT_EQ(allocationsOver(60), 0u) << "6 passes of the loop, 18 image switches";
+  EXPECT_EQ(s->currentFrame(), anim.frames[0]) << "the animation still runs: 1.5 s is 10 whole passes";
+}
+
+TEST_F(SteadyFrames, TouchMovesReachTheirListenerWithoutAllocating) {
+  Node* n = scene->addChild(Node::create());
+  int moves = 0;
+  Director::get().eventDispatcher().addSwallowingTouchListener(
+      n, [](Touch*) { return true; }, [&](Touch*) { ++moves; }, nullptr);
+  frame();
+  EventDispatcher& events = Director::get().eventDispatcher();
+  events.touchBegan({100, 100});
+  events.touchMoved({101, 100});
+  size_t allocations = 0;
+  {
+    CountAllocations count;
+    for (int i = 0; i < 30; ++i) {
+      events.touchMoved({102.0f + float(i), 100});
+      frame();
+    }
+    allocations = count.count();
+  }
+  events.touchEnded({140, 100});
+  EXPECT_EQ(moves, 31);
+  EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(SteadyFrames, ANewParticleSystemDrawsIntoTheBuffersOthersGrew) {
+  ParticleConfig c;
+  c.maxParticles = 200;
+  c.duration = -1;
+  c.life = 10;
+  c.emissionRate = 600;
+  c.startSize = c.endSize = 4;
+  Texture* dot = image("steady-particle");
+  auto* first = scene->addChild(ParticleSystem::create(c));
+  first->setTexture(dot);
+  for (int i = 0; i < 30; ++i) frame();  // the pool is full after 20 frames
+  ASSERT_EQ(first->particleCount(), 200);
+  EXPECT_EQ(allocationsOver(30), 0u) << "a full system draws from reused buffers";
+
+  auto* second = scene->addChild(ParticleSystem::create(c));
+  second->setTexture(dot);
+  for (int i = 0; i < 30; ++i) frame();
+  ASSERT_EQ(second->particleCount(), 200);
+  queue.clear();
+  CountAllocations count;
+  second->visit(queue, Mat4::identity());
+  EXPECT_EQ(count.count(), 0u) << "its draw grows no buffers of its own";
+}
+
+TEST_F(SteadyFrames, MotionStreakRedrawsWithoutAllocating) {
+  MotionStreak* streak = scene->addChild(MotionStreak::create(10.0f, 1, 8, {255, 0, 0}, ""));
+  for (int i = 0; i < 20; ++i) {
+    streak->setPosition(10.0f + float(i) * 4, 20);
+    frame();
+  }
+  ASSERT_GE(streak->pointCount(), 10u);
+  EXPECT_EQ(allocationsOver(30), 0u) << "a still head: the trail is redrawn every frame";
+  EXPECT_GT(queue.vertices().size(), 20u);
+}
+
+}  // namespace
