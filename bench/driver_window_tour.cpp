@@ -1,18 +1,23 @@
-// The tour script (tests/host/tour.script) run three times in one process the way a window runs it:
-// images decoded when loaded, every frame drawn and submitted to the software backend (so each
-// texture is uploaded where a window would upload it). Reported per tour: the peak resident
-// memory, the worst frame and the 99th percentile of the frame's logic and draw-list time (the
-// director's step and building the RenderQueue; the backend's pixel fill is left out), and the
-// frames that build a scene. A table of every scene build follows (tour 1 and tour 3).
+// The tour script (tests/host/tour.script) and the every-stop script (tools/imageusage/every_stop.script,
+// each stop entered from the menus) run three times in one process the way a window runs them: images
+// decoded when loaded, every frame drawn and submitted to the software backend (so each texture is
+// uploaded where a window would upload it). Reported per tour: the peak resident memory, the worst
+// play frame and the 99th percentile of a frame's logic and draw-list time (the director's step and
+// building the RenderQueue; the backend's pixel fill is left out), the play frames that decoded an
+// image on the main thread, and the start (the frame that launches the game and builds its first
+// screen). Then one table of every scene build: tour 1 (the first visit in the process, right after
+// a loading screen's purge where it comes from one) and tour 3 (warm), and one of the completion
+// shows (from the completion's sound to 2 s later): their worst frame.
 //   build/bin/bench_driver_window_tour
+// PLAYDAY_BENCH_TOURS=N runs N tours instead of three (tour 3's column then shows the last).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,14 +26,22 @@
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "game/shell/globals.h"
+#include "game/shell/scene_kit.h"
 #include "host/headless_driver.h"
+#include "host/trace_writer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string tourScript() {
-  std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/tests/host/tour.script");
+constexpr const char* kScripts[] = {"tests/host/tour.script", "tools/imageusage/every_stop.script"};
+constexpr const char* kCompletionSound = "Level Complete particle.mp3";
+constexpr size_t kCompletionFrames = 120;  // 2 s at 60 frames a second
+constexpr double kFrameGoalMs = 2.0;
+
+std::string readScript(const char* name) {
+  std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/" + name);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -47,28 +60,52 @@ void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 struct Frame {
   double ms;
   const eng::Scene* scene;
-  std::string name;
+  std::string name;  // the scene's layer class, with its stop for a mini-game
+  uint64_t decodes;  // images decoded on the main thread in this frame
+  bool completion;   // the completion's sound played in this frame
 };
+
+std::string sceneLabel(const eng::Scene* s) {
+  if (!s) return "none";
+  std::string name = s->layerClassName();
+  const bool miniGame = !s->children().empty() && s->children().front()->tag() == scenekit::kMiniGameLayerTag;
+  if (!miniGame) return name;
+  char stop[32];
+  std::snprintf(stop, sizeof stop, " %d.%d", LEVEL_NO, RSCENENO);
+  return name + stop;
+}
 
 // Times every frame: the step since the previous frame's end plus the draw list, then submits it.
 struct FrameRecorder {
   bool on = false;
+  bool completionDue = false;
   Clock::time_point stepStart;
+  uint64_t decodesBefore = 0;
   eng::RenderQueue queue;
   std::vector<Frame> frames;
 
+  void start() {
+    frames.clear();
+    on = true;
+    completionDue = false;
+    decodesBefore = eng::imagesDecodedOnThisThread();
+    stepStart = Clock::now();
+  }
   void endOfFrame() {
     if (!on) return;
     auto& d = eng::Director::get();
     d.render(queue);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count();
+    const uint64_t decodes = eng::imagesDecodedOnThisThread();
     eng::Scene* s = d.runningScene();
-    frames.push_back({ms, s, s ? s->layerClassName() : "none"});
+    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue});
+    completionDue = false;
     if (auto* r = eng::Renderer::backend()) {
       r->beginFrame({0, 0, 0, 255});
       r->submit(queue, d.winSize());
       r->present();
     }
+    decodesBefore = eng::imagesDecodedOnThisThread();
     stepStart = Clock::now();
   }
 };
@@ -82,70 +119,132 @@ FrameRecorder& recorder() {
   return *r;
 }
 
-struct TourFigures {
-  double peakMB = 0, worstPlayMs = 0, p99PlayMs = 0, worstBuildMs = 0;
-  std::string worstPlayScene, worstBuildScene;
-  std::vector<std::pair<std::string, double>> builds;  // scene built, frame time
+struct Build {
+  std::string scene, from;
+  double ms;
+  uint64_t decodes;
+};
+struct Completion {
+  std::string scene;
+  double worstMs;
 };
 
-// A frame right before the running scene changes is the one that built the next scene.
-TourFigures summarise(const std::vector<Frame>& frames) {
-  TourFigures t;
+struct TourFigures {
+  double peakMB = 0, worstPlayMs = 0, p99PlayMs = 0, worstBuildMs = 0, startMs = 0;
+  size_t playFramesOverGoal = 0, playFramesDecoding = 0;
+  uint64_t playDecodes = 0;
+  std::string worstPlayScene, worstBuildScene;
+  std::vector<Build> builds;
+  std::vector<Completion> completions;
   std::vector<double> play;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    const bool builds = i + 1 < frames.size() && frames[i + 1].scene != frames[i].scene;
+};
+
+// Adds one script run's frames. The first frame launches the game (and builds its first screen); a
+// frame right before the running scene changes is the one that built the next scene.
+void summarise(const std::vector<Frame>& frames, TourFigures& t) {
+  if (frames.empty()) return;
+  t.startMs = std::max(t.startMs, frames.front().ms);
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    if (f.completion) {
+      Completion c{f.name, 0};
+      for (size_t j = i; j < frames.size() && j < i + kCompletionFrames && frames[j].scene == f.scene; ++j)
+        c.worstMs = std::max(c.worstMs, frames[j].ms);
+      t.completions.push_back(c);
+    }
+    const bool builds = i + 1 < frames.size() && frames[i + 1].scene != f.scene;
     if (builds) {
-      t.builds.push_back({frames[i + 1].name, frames[i].ms});
-      if (frames[i].ms > t.worstBuildMs) {
-        t.worstBuildMs = frames[i].ms;
+      t.builds.push_back({frames[i + 1].name, f.name, f.ms, f.decodes});
+      if (f.ms > t.worstBuildMs) {
+        t.worstBuildMs = f.ms;
         t.worstBuildScene = frames[i + 1].name;
       }
       continue;
     }
-    play.push_back(frames[i].ms);
-    if (frames[i].ms > t.worstPlayMs) {
-      t.worstPlayMs = frames[i].ms;
-      t.worstPlayScene = frames[i].name;
+    t.play.push_back(f.ms);
+    t.playDecodes += f.decodes;
+    if (f.decodes > 0) ++t.playFramesDecoding;
+    if (f.ms > kFrameGoalMs) {
+      ++t.playFramesOverGoal;
+      std::printf("  play frame %zu of %s: %.2f ms, %llu images decoded\n", i, f.name.c_str(), f.ms,
+                  static_cast<unsigned long long>(f.decodes));
+    }
+    if (f.ms > t.worstPlayMs) {
+      t.worstPlayMs = f.ms;
+      t.worstPlayScene = f.name;
     }
   }
-  if (!play.empty()) {
-    std::sort(play.begin(), play.end());
-    t.p99PlayMs = play[std::min(play.size() - 1, size_t(double(play.size()) * 0.99))];
+}
+
+void finishPlay(TourFigures& t) {
+  if (t.play.empty()) return;
+  std::sort(t.play.begin(), t.play.end());
+  t.p99PlayMs = t.play[std::min(t.play.size() - 1, size_t(double(t.play.size()) * 0.99))];
+}
+
+void printTables(const std::vector<TourFigures>& tours) {
+  const TourFigures& first = tours.front();
+  const TourFigures& last = tours.back();
+  std::printf("\n%-22s %-22s %12s %12s %12s\n", "scene built", "from", "tour 1 ms", "tour 3 ms", "t1 decodes");
+  for (size_t i = 0; i < first.builds.size(); ++i)
+    std::printf("%-22s %-22s %12.2f %12.2f %12llu\n", first.builds[i].scene.c_str(), first.builds[i].from.c_str(),
+                first.builds[i].ms, i < last.builds.size() ? last.builds[i].ms : 0.0,
+                static_cast<unsigned long long>(first.builds[i].decodes));
+  std::printf("\n%-22s %12s %12s\n", "completion of", "tour 1 ms", "tour 3 ms");
+  for (size_t i = 0; i < first.completions.size(); ++i)
+    std::printf("%-22s %12.2f %12.2f\n", first.completions[i].scene.c_str(), first.completions[i].worstMs,
+                i < last.completions.size() ? last.completions[i].worstMs : 0.0);
+  std::printf("\n");
+  for (size_t i = 0; i < tours.size(); ++i) {
+    const TourFigures& t = tours[i];
+    std::printf(
+        "tour %zu: peak %.0f MB, start %.1f ms, worst play frame %.2f ms (%s), p99 %.2f ms, play frames over %.0f ms: "
+        "%zu, play frames decoding: %zu (%llu images), worst build %.2f ms (%s)\n",
+        i + 1, t.peakMB, t.startMs, t.worstPlayMs, t.worstPlayScene.c_str(), t.p99PlayMs, kFrameGoalMs,
+        t.playFramesOverGoal, t.playFramesDecoding, static_cast<unsigned long long>(t.playDecodes), t.worstBuildMs,
+        t.worstBuildScene.c_str());
   }
-  return t;
 }
 
 void BM_WindowedTour(benchmark::State& state) {
-  const std::string script = tourScript();
   const auto data = std::filesystem::temp_directory_path() / "playday_bench_window_tour";
   host::HostOptions o;
   o.headless = true;
   o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
   o.assetDir = PLAYDAY_ASSET_DIR;
   o.dataDir = data.string();
-  constexpr int kTours = 3;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the figures between the log lines, in order
+  const char* toursEnv = std::getenv("PLAYDAY_BENCH_TOURS");
+  const int tourCount =toursEnv && std::atoi(toursEnv) > 0 ? std::atoi(toursEnv) : 3;
   std::vector<TourFigures> tours;
   FrameRecorder& rec = recorder();
   for (auto _ : state) {
     eng::TextureCache::get().clear();
     // A small default target: the uploads are a window's, the pixel fill stays cheap.
     eng::Renderer::setBackend(eng::platform::createSoftwareRenderer(256, 192));
-    for (int tour = 0; tour < kTours; ++tour) {
-      std::filesystem::remove_all(data);
+    for (int tour = 0; tour < tourCount && !state.error_occurred(); ++tour) {
       resetPeak();
-      host::ScriptDriver driver(o);
-      eng::TextureCache::get().setDecodeOnDemand(false);
-      rec.frames.clear();
-      rec.on = true;
-      rec.stepStart = Clock::now();
-      std::istringstream in(script);
-      const int rc = driver.run(in);
-      rec.on = false;
-      if (rc != 0) {
-        state.SkipWithError("the tour failed");
-        break;
+      TourFigures t;
+      std::printf("tour %d\n", tour + 1);
+      for (const char* script : kScripts) {
+        std::filesystem::remove_all(data);
+        host::ScriptDriver driver(o);
+        eng::TextureCache::get().setDecodeOnDemand(false);
+        driver.trace().addListener([&rec](const host::TraceEvent& e) {
+          if (e.value("ev", "") == "sound" && e.value("op", "") == "play" && e.value("file", "") == kCompletionSound)
+            rec.completionDue = true;
+        });
+        rec.start();
+        std::istringstream in(readScript(script));
+        const int rc = driver.run(in);
+        rec.on = false;
+        if (rc != 0) {
+          state.SkipWithError((std::string("the script failed: ") + script).c_str());
+          break;
+        }
+        summarise(rec.frames, t);
       }
-      TourFigures t = summarise(rec.frames);
+      finishPlay(t);
       std::printf("tour %d ends with %zu textures cached, %.0f MB of them held outside the backend\n", tour + 1,
                   eng::TextureCache::get().size(), double(eng::TextureCache::get().heldBytes()) / 1e6);
       t.peakMB = peakMB();
@@ -154,24 +253,16 @@ void BM_WindowedTour(benchmark::State& state) {
     eng::Renderer::resetBackend();
   }
   std::filesystem::remove_all(data);
-  if (tours.size() != size_t(kTours)) return;
-  for (int i = 0; i < kTours; ++i) {
+  if (tours.size() != size_t(tourCount)) return;
+  for (int i = 0; i < tourCount; ++i) {
     const std::string n = "t" + std::to_string(i + 1) + "_";
     state.counters[n + "peak_MB"] = tours[i].peakMB;
     state.counters[n + "worst_ms"] = tours[i].worstPlayMs;
     state.counters[n + "p99_ms"] = tours[i].p99PlayMs;
     state.counters[n + "build_max_ms"] = tours[i].worstBuildMs;
+    state.counters[n + "play_decodes"] = double(tours[i].playDecodes);
   }
-  std::printf("\n%-22s %14s %14s\n", "scene built", "tour 1 ms", "tour 3 ms");
-  const auto& first = tours.front().builds;
-  const auto& last = tours.back().builds;
-  for (size_t i = 0; i < first.size(); ++i)
-    std::printf("%-22s %14.2f %14.2f\n", first[i].first.c_str(), first[i].second,
-                i < last.size() ? last[i].second : 0.0);
-  for (int i = 0; i < kTours; ++i)
-    std::printf("tour %d: peak %.0f MB, worst play frame %.2f ms (%s), p99 %.2f ms, worst build %.2f ms (%s)\n", i + 1,
-                tours[i].peakMB, tours[i].worstPlayMs, tours[i].worstPlayScene.c_str(), tours[i].p99PlayMs,
-                tours[i].worstBuildMs, tours[i].worstBuildScene.c_str());
+  printTables(tours);
 }
 BENCHMARK(BM_WindowedTour)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

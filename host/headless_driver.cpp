@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/headless_audio.h"
 #include "engine/platform/screenshot.h"
+#include "engine/render/image_usage.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "host/entry_tap.h"
@@ -68,7 +69,9 @@ int runScript(const HostOptions& options, const ScriptAttach& attach) {
     std::fprintf(stderr, "playday: %s\n", error.c_str());
     return 1;
   }
-  return driver.run(options.script == "-" ? std::cin : file);
+  const int rc = driver.run(options.script == "-" ? std::cin : file);
+  if (rc != 0 || options.imageUsage.empty()) return rc;
+  return eng::writeImageUsage(options.imageUsage) ? 0 : 1;
 }
 
 eng::Size headlessFrame(const HostOptions& options) {

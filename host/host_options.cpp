@@ -48,6 +48,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!value(out.trace)) return fail("--trace needs a file (or -)");
     } else if (a == "--stats") {
       if (!value(out.stats)) return fail("--stats needs a file (or -)");
+    } else if (a == "--write-image-usage") {
+      if (!value(out.imageUsage)) return fail("--write-image-usage needs a file");
     } else if (a == "--record") {
       if (!value(out.record)) return fail("--record needs a file");
     } else if (isWindowOption(a)) {
@@ -64,6 +66,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     return fail("--record records a played desktop session (not with --headless or --script)");
   if (!out.stats.empty() && (out.headless || out.script.empty()))
     return fail("--stats measures a script replayed in a window (--script without --headless)");
+  if (!out.imageUsage.empty() && (!out.headless || out.script.empty()))
+    return fail("--write-image-usage goes with --headless --script");
   return eng::platform::parseWindowOptions(windowArgs, out.window, error);
 }
 
@@ -87,6 +91,9 @@ std::string usage() {
          "  --trace FILE|-     driver: write the JSON Lines trace (- writes standard output)\n"
          "  --stats FILE|-     window replay: write its frame times and peak memory (- writes\n"
          "                     standard error)\n"
+         "  --write-image-usage FILE\n"
+         "                     headless driver: after the script, write the images each scene\n"
+         "                     loaded (the image usage list the build puts beside the asset pack)\n"
          "  --record FILE      desktop: write the session as a driver script to replay headless\n";
 }
 

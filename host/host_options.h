@@ -25,6 +25,8 @@ struct HostOptions {
   // script is replayed in a window.
   std::string script;
   std::string trace;
+  // Headless driver: after the script, the images each scene loaded, as an image usage list.
+  std::string imageUsage;
   // Desktop: write the session as a driver script.
   std::string record;
   // A script replayed in a window: its frame figures ("-": standard error; empty: none).

@@ -103,7 +103,7 @@ TextureCache::TextureCache() {
     return cache.share(cache.load(file));
   });
   Director::get().addFrameHook([this](double) {
-    collectPrepared();
+    collectPrepared(kUploadBytesPerFrame);
     if (trimDue_) trimUnused();
   });
 }
@@ -124,12 +124,45 @@ const std::vector<std::string>& TextureCache::usedUnder(const std::string& tag) 
   return it == usage_.end() ? kNone : it->second.names;
 }
 
+std::vector<std::string> TextureCache::usageTags() const {
+  std::vector<std::string> tags;
+  for (const auto& [tag, u] : usage_) tags.push_back(tag);
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+void TextureCache::expectUsage(const std::string& tag, const std::vector<std::string>& files) {
+  Usage& u = expected_[tag];
+  for (const std::string& f : files)
+    if (u.seen.insert(f).second) u.names.push_back(f);
+}
+
+void TextureCache::prepareUsedUnder(const std::string& tag) {
+  std::vector<std::string> files = usedUnder(tag);
+  if (auto it = expected_.find(tag); it != expected_.end()) {
+    const std::unordered_set<std::string> recorded(files.begin(), files.end());
+    for (const std::string& f : it->second.names)
+      if (!recorded.count(f)) files.push_back(f);
+  }
+  prepare(files);
+}
+
 void TextureCache::prepare(const std::vector<std::string>& files) {
   if (onDemand_) return;
   {
     std::lock_guard<std::mutex> lock(prepareMutex_);
-    for (const std::string& f : files)
-      if (!textures_.count(f)) jobs_.emplace_back(f, std::filesystem::absolute(Files::fullPath(f)).string());
+    // An image already asked for is not asked for twice.
+    std::unordered_set<std::string> asked(inProgress_);
+    for (const auto& job : jobs_) asked.insert(job.first);
+    for (const Prepared& p : finished_) asked.insert(p.name);
+    for (const std::string& f : files) {
+      // A cached image is wanted again soon: the budget leaves it until it is loaded.
+      if (auto it = textures_.find(f); it != textures_.end()) {
+        it->second->prepared_ = true;
+      } else if (asked.insert(f).second) {
+        jobs_.emplace_back(f, std::filesystem::absolute(Files::fullPath(f)).string());
+      }
+    }
     if (jobs_.empty()) return;
   }
   try {
@@ -169,14 +202,33 @@ void TextureCache::workerLoop() {
   }
 }
 
-void TextureCache::collectPrepared() {
+void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
   std::vector<Prepared> done;
   uint64_t generation;
   {
     std::lock_guard<std::mutex> lock(prepareMutex_);
     if (finished_.empty()) return;
-    done.swap(finished_);
     generation = generation_;
+    if (!only && maxBytes == SIZE_MAX) {
+      done.swap(finished_);
+    } else {
+      // The images taken go to the backend now: a frame takes those within its upload budget
+      // (at least one), a load the one it asks for.
+      size_t bytes = 0;
+      auto keep = finished_.begin();
+      for (auto it = finished_.begin(); it != finished_.end(); ++it) {
+        const size_t size = it->image.rgba.size();
+        const bool take = only ? it->name == *only : done.empty() || bytes + size <= maxBytes;
+        if (take) {
+          bytes += size;
+          done.push_back(std::move(*it));
+        } else {
+          if (keep != it) *keep = std::move(*it);
+          ++keep;
+        }
+      }
+      finished_.erase(keep, finished_.end());
+    }
   }
   Renderer* backend = Renderer::installed();
   for (Prepared& p : done) {
@@ -202,7 +254,7 @@ void TextureCache::claimPrepared(const std::string& file) {
     }
     prepareDone_.wait(lock, [&] { return !inProgress_.count(file); });
   }
-  collectPrepared();
+  collectPrepared(0, &file);
 }
 
 size_t TextureCache::preparing() const {
@@ -228,7 +280,8 @@ Texture* TextureCache::load(const std::string& file) {
     Usage& u = usage_[tag_];
     if (u.seen.insert(file).second) u.names.push_back(file);
   }
-  collectPrepared();
+  // Only the image asked for: the others go to the backend at the end of the frame, within its budget.
+  collectPrepared(0, &file);
   ++loads_;
   trimDue_ = true;
   if (!textures_.count(file)) claimPrepared(file);
@@ -346,6 +399,7 @@ void TextureCache::clear() {
     ++generation_;
   }
   usage_.clear();
+  expected_.clear();
   tag_.clear();
   textures_.clear();
   reported_.clear();

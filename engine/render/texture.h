@@ -91,6 +91,13 @@ class TextureCache {
   void setUsageTag(const std::string& tag) { tag_ = tag; }
   const std::string& usageTag() const { return tag_; }
   const std::vector<std::string>& usedUnder(const std::string& tag) const;
+  // The tags something was loaded under, sorted.
+  std::vector<std::string> usageTags() const;
+  // Images known ahead to be loaded under a tag (a list made beside the asset pack), so that the
+  // first visit of a scene in a process can be prepared too; clear() forgets them.
+  void expectUsage(const std::string& tag, const std::vector<std::string>& files);
+  // Prepares what earlier visits loaded under the tag and what is expected under it.
+  void prepareUsedUnder(const std::string& tag);
 
   // Reads and decodes, on a worker thread, the image files among `files` that are not cached;
   // each finished image joins the cache at the end of a later frame (or at the next load) and
@@ -110,7 +117,11 @@ class TextureCache {
     Image image;
     uint64_t generation;
   };
-  void collectPrepared();
+  // Adds finished images to the cache (and the backend): all of them, the one named `only`, or
+  // those within `maxBytes` of pixels (at least one), in the order they finished.
+  void collectPrepared(size_t maxBytes = SIZE_MAX, const std::string* only = nullptr);
+  // A frame hands this much of prepared pixels to the backend (an upload is part of the frame).
+  static constexpr size_t kUploadBytesPerFrame = 2u << 20;
   // A load of an image still being prepared: a queued job is taken back (the load decodes it),
   // one a worker decodes now is waited for.
   void claimPrepared(const std::string& file);
@@ -129,6 +140,7 @@ class TextureCache {
   };
   std::string tag_;
   std::unordered_map<std::string, Usage> usage_;
+  std::unordered_map<std::string, Usage> expected_;
   // The worker: jobs (name, full path) in, decoded images out; a clear() moves to a new
   // generation, whose collector ignores what the worker still finishes of the old one.
   mutable std::mutex prepareMutex_;

@@ -57,6 +57,8 @@ bool Ad_Popup::init() {
   Lumadex::hideBannerAds();
   Lumadex::showRectangleBanner(kRectangleBannerPosition);
   Lumadex::removeLumaDexRewardListener();
+  // The yes button leads to the activity selection at once.
+  scenekit::Prepare(scenekit::ScreenTag("LevelScreen"));
 
   const bool landscape = scenekit::IsLandscape();
   Sprite* made[kElementCount] = {};

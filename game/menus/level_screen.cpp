@@ -84,6 +84,7 @@ void LevelScreen::chooseActivity(int index) {
   scenekit::RunPressBounce(button);
   Gen.PlayCompPar(this, button->position(), false);
   const menus::SceneFactory direct = menus::RouteOf(kDirectScenes, LEVEL_NO);
+  scenekit::Prepare(direct ? scenekit::StopTag() : scenekit::ScreenTag("SubLevelScreen"));
   background->runAction(act::seq(act::delay(kLeaveDelay), act::call([direct] {
     if (!direct) {
       Director::get().replaceScene(SubLevelScreen::createScene(), 0);

@@ -88,6 +88,7 @@ void SubLevelScreen::chooseSubLevel(int subLevel) {
   touchLock = true;
   Gen.PlayCompPar(this, button->position(), false);
   RSCENENO = subLevel;
+  scenekit::PrepareStop();
   PlayEffect("Tap Button.mp3");
   background->runAction(act::seq(act::delay(kLeaveDelay), act::call([] {
     if (menus::SceneFactory create = menus::RouteOf(kActivityScenes, LEVEL_NO))

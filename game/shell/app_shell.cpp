@@ -5,9 +5,11 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/render/image_usage.h"
 #include "game/menus/loading_screen_start.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
+#include "game/shell/scene_kit.h"
 
 namespace {
 std::unique_ptr<AppShell> gApp;
@@ -40,6 +42,10 @@ bool AppShell::onLaunch() {
   if (platform == eng::Platform::Android || platform == eng::Platform::IPhone) iPhone5 = true;
 
   StartMusic();
+  // Which images each scene loads, known ahead: even a first visit finds them decoded, and the
+  // first screen's decode on the workers.
+  eng::readImageUsage();
+  scenekit::Prepare(scenekit::ScreenTag("LoadingScreenStart"));
   director.runWithScene(LoadingScreenStart::createScene());
   return true;
 }

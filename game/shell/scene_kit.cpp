@@ -1,5 +1,6 @@
 #include "game/shell/scene_kit.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/random.h"
@@ -73,13 +74,65 @@ void StartBannerRetry(eng::Layer* layer) {
   layer->setTag(kMiniGameLayerTag);
 }
 
+// ---- images decoded ahead ----
 namespace {
-std::string StopTag() { return "stop " + std::to_string(LEVEL_NO) + " " + std::to_string(RSCENENO); }
+// The screens whose images a screen has decoded while it shows: those its buttons lead to at once.
+struct ScreenWarmUp {
+  const char* screen;
+  std::array<const char*, 2> leadsTo;
+};
+constexpr ScreenWarmUp kScreenWarmUps[] = {
+    {"LoadingScreenStart", {"MainScreen", "LevelScreen"}},
+    {"MainScreen", {"LevelScreen", nullptr}},
+    {"LevelScreen", {"MainScreen", nullptr}},
+    {"SubLevelScreen", {"LevelScreen", nullptr}},
+};
+
+// The sub-level selection shows other images for each activity.
+constexpr const char* kScreensByActivity[] = {"SubLevelScreen"};
+
+void PrepareScreensFrom(const std::string& screen) {
+  for (const ScreenWarmUp& w : kScreenWarmUps) {
+    if (screen != w.screen) continue;
+    for (const char* next : w.leadsTo)
+      if (next) Prepare(ScreenTag(next));
+  }
+}
 }  // namespace
 
+std::string StopTag() {
+  const tour::Stop stop = tour::CurrentStop();
+  const int subLevel = tour::StopsOf(stop.activity) == 1 ? 1 : stop.subLevel;
+  return "stop " + std::to_string(tour::LevelNo(stop.activity)) + " " + std::to_string(subLevel);
+}
+
+std::string ScreenTag(const std::string& screen) {
+  for (const char* s : kScreensByActivity)
+    if (screen == s) return "screen " + screen + " " + std::to_string(LEVEL_NO);
+  return "screen " + screen;
+}
+
+std::string DestinationTag() {
+  switch (static_cast<tour::Activity>(LEVEL_NO)) {
+    case tour::Activity::MainScreen: return ScreenTag("MainScreen");
+    case tour::Activity::ActivitySelection: return ScreenTag("LevelScreen");
+    default: return StopTag();
+  }
+}
+
+void Prepare(const std::string& tag) { eng::TextureCache::get().prepareUsedUnder(tag); }
+
+void PrepareStop() { Prepare(DestinationTag()); }
+
+void FinishPreparing() { eng::TextureCache::get().finishPreparing(); }
+
+void BeginScreenImages(const std::string& screen) {
+  eng::TextureCache::get().setUsageTag(ScreenTag(screen));
+  PrepareScreensFrom(screen);
+}
+
 void BeginScene(eng::Layer* layer, const Handlers& handlers) {
-  // Menu images are not remembered: no scene after the loading screen needs them prepared.
-  eng::TextureCache::get().setUsageTag("");
+  BeginScreenImages(layer->className());
   InstallListeners(layer, handlers);
   ApplyPhoneLayout(layer);
 }
@@ -89,14 +142,10 @@ void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener l
   if (listener == RewardListener::Clear) Lumadex::removeLumaDexRewardListener();
   BeginScene(layer, handlers);
   eng::TextureCache::get().setUsageTag(StopTag());
-  // What an earlier visit loaded, later in its play included, decodes on the worker meanwhile.
+  // What the stop loads later in its play (known ahead, or from an earlier visit) decodes on the
+  // workers meanwhile.
   PrepareStop();
   StartBannerRetry(layer);
-}
-
-void PrepareStop() {
-  eng::TextureCache& cache = eng::TextureCache::get();
-  cache.prepare(cache.usedUnder(StopTag()));
 }
 
 // ---- press feedback ----
@@ -195,6 +244,8 @@ MiniGameButtons AddMiniGameButtons(eng::Node* parent) {
 
 void ShowNextButton(eng::Node* next, double delaySeconds, bool landscape) {
   auto appear = [next, landscape] {
+    // The next button leads to the loading screen at once.
+    Prepare(ScreenTag("LoadingScreen"));
     next->setPosition(NextButtonPlace(landscape));
     next->setOpacity(kReady);
     next->stopActionByTag(kNextPulseTag);

@@ -31,10 +31,14 @@ constexpr bool kShownOverRunningScene = requires { requires L::kShownOverRunning
 // pushed over the running one is shown on the design of the scene it covers.
 std::optional<eng::Size> OwnDesignFor(bool shownOverRunningScene);
 
+void FinishPreparing();
+
 // An empty scene with a freshly built layer as its only child; a layer whose build step fails is
-// dropped and the scene stays empty. The layer is built on the design its scene will show.
+// dropped and the scene stays empty. The layer is built on the design its scene will show, once
+// the images being prepared are in the cache (see FinishPreparing).
 template <class L>
 std::unique_ptr<eng::Scene> CreateScene() {
+  FinishPreparing();
   auto scene = eng::Scene::create();
   scene->setOwnDesign(OwnDesignFor(kShownOverRunningScene<L>));
   eng::View& view = eng::Director::get().view();
@@ -79,7 +83,8 @@ constexpr int kMiniGameLayerTag = 1000;
 // layer's tag becomes 1000. The layer itself runs no action, so PlayCompPar's voice can speak on it.
 void StartBannerRetry(eng::Layer* layer);
 
-// Listeners and phone layout: steps 3 to 6 of every build step (after the scene's host calls).
+// Listeners and phone layout: steps 3 to 6 of every build step (after the scene's host calls);
+// the screen's images (BeginScreenImages with the layer's class name).
 void BeginScene(eng::Layer* layer, const Handlers& handlers);
 
 enum class RewardListener { Clear, Keep };
@@ -88,11 +93,26 @@ enum class RewardListener { Clear, Keep };
 // banner retry and tag 1000.
 void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener listener);
 
-// The images a mini-game loads are remembered under its stop (LEVEL_NO and RSCENENO, as set
-// while it builds); PrepareStop has the images of the stop those numbers now name decoded ahead
-// on a worker: the loading screen after its purge (the next scene builds warm), and every
-// mini-game's build (the images it loads later in play are ready by then).
+// ---- images decoded ahead ----
+// The images a scene loads are remembered under its usage tag (and known ahead from the image
+// usage list beside the pack): a mini-game's is its stop (LEVEL_NO and RSCENENO as it builds;
+// dress-up and the dance have one stop), a menu screen's is its class name (the sub-level
+// selection's with its activity). Preparing a tag decodes its images on the workers; every scene
+// is created after FinishPreparing (CreateScene), so that its build decodes nothing.
+std::string StopTag();
+std::string ScreenTag(const std::string& screen);
+// The tag of the scene the loading screen opens for LEVEL_NO and RSCENENO.
+std::string DestinationTag();
+void Prepare(const std::string& tag);
+// Prepare(DestinationTag()): the loading screen after its purge, the menus as a mini-game is
+// chosen, and every mini-game's build (the images it loads later in play are ready by then).
 void PrepareStop();
+// Waits for the images being prepared (within the calling frame, never across frames, so a
+// run takes the same frames whether or not images decode) and adds them to the cache.
+void FinishPreparing();
+// Images loaded from now on are remembered under the screen's tag; the screens its buttons lead
+// to at once are prepared. BeginScene calls it with the layer's class name.
+void BeginScreenImages(const std::string& screen);
 
 // ---- press feedback ----
 // Scale to 0.7 in 0.2 s, back to 1.0 in 0.5 s with an elastic-out ease of period 0.3.

@@ -12,12 +12,6 @@ namespace {
 constexpr std::size_t kStops = std::size(kTour);
 constexpr Stop kEnd = kTour[kStops - 1];
 
-constexpr int StopsOf(Activity a) {
-  int n = 0;
-  for (const Stop& s : kTour) n += s.activity == a ? 1 : 0;
-  return n;
-}
-
 // Index of the row `from` stands on, or of the activity's last row when its sub-level is not in
 // the tour; kStops when the activity is not in it at all.
 constexpr std::size_t RowOf(Stop from) {

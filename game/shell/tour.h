@@ -48,6 +48,13 @@ inline constexpr Stop kTour[] = {
     {Activity::ActivitySelection, 1},
 };
 
+// How many stops of the tour are the activity's.
+constexpr int StopsOf(Activity a) {
+  int n = 0;
+  for (const Stop& s : kTour) n += s.activity == a ? 1 : 0;
+  return n;
+}
+
 // The stop after `from`. An activity with a single stop (dress-up, the dance) matches whatever
 // its sub-level; a sub-level the tour does not hold leaves its activity for the next one; an
 // activity outside the tour ends it on the activity selection.

@@ -7,6 +7,7 @@
 #include "engine/core/action.h"
 #include "game/shell/format_name.h"
 #include "game/shell/globals.h"
+#include "game/shell/scene_kit.h"
 #include "game/toolkit/generator.h"
 #include "game/toolkit/tool_drag.h"
 
@@ -114,6 +115,7 @@ void pourStepEnd(ActivityView& v, int step) {
   Gen.ObjExitEffect(st.boxFor(step), 4, 0.5f, 0.5f, true);
   if (step == SandBoxes::kLastPourStep) {
     RSCENENO = kCastleStage;
+    scenekit::PrepareStop();
     Gen.ObjExitEffect(v.tool[SandBoxes::kBucket], 2, 0.5f, 1.0f, true);
     ActivityView* view = &v;
     v.runAction(act::seq(act::delay(1.5), act::call([view] { view->rebuild(); })));

@@ -1,0 +1,109 @@
+// The image usage list: images recorded under a tag are written and read back, a list read at
+// start has a tag's images decoded ahead (cached before the scene loads them, and the load then
+// decodes nothing), and a missing or broken list is logged once by name and changes nothing.
+#include "common/fresh_name.h"
+#include "engine/render/image_usage.h"
+#include "render_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+class ImageUsageTest : public eng::testing::RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    writeGrey("a.png", 4, 4);
+    writeGrey("b.png", 8, 2);
+    writeGrey("c.png", 2, 2);
+  }
+
+  void writeGrey(const std::string& name, int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(size_t(w) * size_t(h) * 4, 200);
+    writeImage(name, img);
+  }
+
+  // The images decoded on this thread while `load` runs.
+  template <class F>
+  static uint64_t decodesDuring(F load) {
+    const uint64_t before = imagesDecodedOnThisThread();
+    load();
+    return imagesDecodedOnThisThread() - before;
+  }
+
+  // Prepares the tag as a scene's build would and reports which of the images are then cached.
+  std::vector<bool> cachedAfterPreparing(const std::string& tag) {
+    TextureCache::get().prepareUsedUnder(tag);
+    TextureCache::get().finishPreparing();
+    std::vector<bool> cached;
+    for (const char* f : {"a.png", "b.png", "c.png"}) cached.push_back(TextureCache::get().isCached(f));
+    return cached;
+  }
+};
+
+TEST_F(ImageUsageTest, AListWrittenFromRecordedUsageIsReadBackAndPreparesEachTagsImages) {
+  TextureCache& cache = TextureCache::get();
+  cache.setUsageTag("stop 2 1");
+  cache.load("a.png");
+  cache.load("b.png");
+  cache.setUsageTag("screen Menu");
+  cache.load("c.png");
+  cache.setUsageTag("");
+  ASSERT_TRUE(writeImageUsage((dir_ / kImageUsageFile).string()));
+
+  cache.clear();
+  ASSERT_TRUE(readImageUsage());
+  // Nothing was loaded in this "process" yet: the list alone names the images.
+  EXPECT_TRUE(cache.usedUnder("stop 2 1").empty());
+  EXPECT_EQ(cachedAfterPreparing("stop 2 1"), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(decodesDuring([&] {
+              EXPECT_EQ(cache.load("a.png")->width(), 4);
+              EXPECT_EQ(cache.load("b.png")->width(), 8);
+            }),
+            0u);
+  EXPECT_EQ(cachedAfterPreparing("screen Menu"), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(logLinesMentioning(kImageUsageFile), 0);
+}
+
+TEST_F(ImageUsageTest, TheListAddsToWhatThisProcessRecordedUnderTheSameTag) {
+  writeBytes("usage.txt", "# playday image usage 1\nstop 1 1\tb.png\n");
+  TextureCache& cache = TextureCache::get();
+  cache.setUsageTag("stop 1 1");
+  cache.load("a.png");
+  cache.setUsageTag("");
+  cache.purge();
+  ASSERT_FALSE(cache.isCached("a.png"));
+  ASSERT_TRUE(readImageUsage("usage.txt"));
+  EXPECT_EQ(cachedAfterPreparing("stop 1 1"), (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(ImageUsageTest, AMissingOrBrokenListIsLoggedOnceByNameAndExpectsNothing) {
+  struct Case {
+    const char* what;
+    const char* content;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"missing", nullptr},
+      {"no header", "stop 1 1\ta.png\n"},
+      {"another format's header", "# playday image usage 9\nstop 1 1\ta.png\n"},
+      {"a line without a tab", "# playday image usage 1\nstop 1 1\ta.png\nstop 1 1 b.png\n"},
+      {"an empty image name", "# playday image usage 1\nstop 1 1\t\n"},
+      {"binary garbage", "# playday image usage 1\n\x01\x02\t\x7f\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = test_support::freshName("usage", ".txt");
+    if (c.content) writeBytes(name, c.content);
+    logs_.clear();
+    EXPECT_FALSE(readImageUsage(name));
+    EXPECT_FALSE(readImageUsage(name));
+    EXPECT_EQ(logLinesMentioning(name), 1);
+    // Not even the good line before a broken one is taken.
+    EXPECT_EQ(cachedAfterPreparing("stop 1 1"), (std::vector<bool>{false, false, false}));
+  }
+}
+
+}  // namespace

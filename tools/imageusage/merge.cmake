@@ -1,0 +1,16 @@
+# cmake -DOUT=list -DPARTS="a;b" -P merge.cmake: the image usage lists PARTS as one list (the
+# first part's header line, then every part's lines); a line two parts share is kept once.
+set(merged)
+set(header)
+foreach(part IN LISTS PARTS)
+  file(STRINGS ${part} lines)
+  list(POP_FRONT lines first)
+  if(NOT header)
+    set(header "${first}")
+  endif()
+  list(APPEND merged ${lines})
+endforeach()
+list(REMOVE_DUPLICATES merged)
+list(JOIN merged "\n" body)
+file(WRITE ${OUT}.part "${header}\n${body}\n")
+file(RENAME ${OUT}.part ${OUT})
