@@ -161,18 +161,17 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
   auto* h = static_cast<TextureHandle*>(t->backendHandle);
   if (h && h->owner == renderer_ && h->texture) return h->texture;
   t->releaseBackendHandle();
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(),
-                                       t->height());
+  // The stored part only: the draw list's texture coordinates address it.
+  const std::vector<uint8_t>& pixels = t->storedPixels();
+  if (!t->valid()) return nullptr;  // an image decoded only now may turn out broken
+  const PixelRect& stored = t->storedRect();
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, stored.width,
+                                       stored.height);
   if (!tex) {
     logError("texture %s: %s", t->name().c_str(), SDL_GetError());
     return nullptr;
   }
-  const std::vector<uint8_t>& pixels = t->pixels();
-  if (!t->valid()) {  // an image decoded only now may turn out broken
-    SDL_DestroyTexture(tex);
-    return nullptr;
-  }
-  SDL_UpdateTexture(tex, nullptr, pixels.data(), t->width() * 4);
+  SDL_UpdateTexture(tex, nullptr, pixels.data(), stored.width * 4);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   h = new TextureHandle{tex, renderer_};
   liveHandles().insert(h);

@@ -45,6 +45,9 @@ class RenderQueue {
   Size designSize() const { return design_; }
 
   // Appends triangles; consecutive triangles with the same texture and blend join one batch.
+  // Texture coordinates address the whole image; for a texture that stores only part of its
+  // image (Texture::storedRect) the geometry is clipped to that part and its coordinates are
+  // mapped into it, so every texture coordinate in the list addresses what the backend uploads.
   void addTriangles(Texture* texture, BlendFunc blend, const Vertex* v, size_t vertexCount,
                     const uint16_t* indices, size_t indexCount);
   // A quad given as bottom-left, bottom-right, top-right, top-left.
@@ -64,10 +67,22 @@ class RenderQueue {
   const std::vector<std::function<void()>>& customs() const { return customs_; }
 
  private:
+  // Starts or joins the batch of `texture` and `blend`.
+  DrawCommand& batch(Texture* texture, BlendFunc blend);
+  // Appends triangles whose texture coordinates address the unit square of what is stored.
+  void appendTriangles(Texture* texture, BlendFunc blend, const Vertex* v, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount);
+  // A trimmed texture's triangles: mapped into its stored part and clipped to it.
+  void addClippedTriangles(Texture* texture, BlendFunc blend, const Vertex* v, size_t vertexCount,
+                           const uint16_t* indices, size_t indexCount);
+  // A quad that stays a quad when clipped (a parallelogram of one colour whose texture edges run
+  // along the axes); false when it is not one.
+  bool addClippedQuad(Texture* texture, BlendFunc blend, const Vertex quad[4]);
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<DrawCommand> commands_;
   std::vector<std::function<void()>> customs_;
+  std::vector<Vertex> mapped_;  // addClippedTriangles' input mapped into the stored part
   Size design_{1024, 768};
   float eye_ = 665.1f;
 };

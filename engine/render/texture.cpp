@@ -25,6 +25,54 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
     width_ = height_ = 0;
     rgba_.clear();
   }
+  stored_ = {0, 0, width_, height_};
+}
+
+namespace {
+
+bool clearPixel(const uint8_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; }
+
+bool clearRow(const uint8_t* row, int width) {
+  uint8_t any = 0;
+  for (int i = 0; i < width * 4; ++i) any |= row[i];
+  return any == 0;
+}
+
+}  // namespace
+
+PixelRect trimToContent(Image& image) {
+  const int w = image.width, h = image.height;
+  const PixelRect whole{0, 0, w, h};
+  if (w <= 0 || h <= 0 || image.rgba.size() != size_t(w) * size_t(h) * 4) return whole;
+  const uint8_t* px = image.rgba.data();
+  auto row = [&](int y) { return px + size_t(y) * size_t(w) * 4; };
+  int top = 0;
+  while (top < h && clearRow(row(top), w)) ++top;
+  if (top == h) {
+    image = {1, 1, std::vector<uint8_t>(4, 0)};
+    return {0, 0, 1, 1};
+  }
+  int bottom = h - 1;
+  while (clearRow(row(bottom), w)) --bottom;
+  int left = w, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const uint8_t* r = row(y);
+    for (int x = 0; x < left; ++x)
+      if (!clearPixel(r + x * 4)) left = x;
+    for (int x = w - 1; x > right; --x)
+      if (!clearPixel(r + x * 4)) right = x;
+  }
+  // One clear pixel around the box where the image goes on.
+  const int x0 = std::max(0, left - 1), y0 = std::max(0, top - 1);
+  const int x1 = std::min(w, right + 2), y1 = std::min(h, bottom + 2);
+  const PixelRect box{x0, y0, x1 - x0, y1 - y0};
+  // A box that saves little is not worth the copy and the clipping of every draw.
+  if (uint64_t(box.width) * uint64_t(box.height) * 4 > uint64_t(w) * uint64_t(h) * 3) return whole;
+  std::vector<uint8_t> kept(size_t(box.width) * size_t(box.height) * 4);
+  for (int y = 0; y < box.height; ++y)
+    std::copy_n(row(y0 + y) + size_t(x0) * 4, size_t(box.width) * 4, kept.data() + size_t(y) * box.width * 4);
+  image = {box.width, box.height, std::move(kept)};
+  return box;
 }
 
 Texture::~Texture() { releaseBackendHandle(); }
@@ -43,34 +91,73 @@ bool pngHeaderSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
   return true;
 }
 
-const std::vector<uint8_t>& Texture::pixels() const {
+void Texture::setFromFile(int width, int height, PixelRect stored, std::vector<uint8_t> rgba) {
+  width_ = width;
+  height_ = height;
+  stored_ = stored;
+  rgba_ = std::move(rgba);
+  fromFile_ = true;
+}
+
+void Texture::decodePending() const {
   if (released_) {
     released_ = false;
     if (auto bytes = Files::read(name_)) encoded_ = std::move(*bytes);
     if (encoded_.empty()) {
       logError("image %s: file not found", name_.c_str());
       width_ = height_ = 0;
-      return rgba_;
+      stored_ = {};
+      return;
     }
   }
-  if (encoded_.empty()) return rgba_;
+  if (encoded_.empty()) return;
   Image img;
   std::string why;
   const bool ok = decodeImage(encoded_, img, &why) && img.width == width_ && img.height == height_;
   encoded_ = {};
   if (ok) {
+    stored_ = trimToContent(img);
     rgba_ = std::move(img.rgba);
   } else {
     logError("image %s: %s", name_.c_str(), why.empty() ? "size differs from its header" : why.c_str());
     Files::reportAsset(name_, false);
     width_ = height_ = 0;
+    stored_ = {};
   }
+}
+
+const PixelRect& Texture::storedRect() const {
+  if (!encoded_.empty()) decodePending();
+  return stored_;
+}
+
+const std::vector<uint8_t>& Texture::storedPixels() const {
+  if (released_ || !encoded_.empty()) decodePending();
   return rgba_;
+}
+
+bool Texture::trimmed() const {
+  const PixelRect& r = storedRect();
+  return r != PixelRect{0, 0, width_, height_};
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+  const std::vector<uint8_t>& stored = storedPixels();
+  if (!trimmed()) return stored;
+  if (whole_.empty() && !stored.empty()) {
+    whole_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    const size_t rowBytes = size_t(stored_.width) * 4;
+    for (int y = 0; y < stored_.height; ++y)
+      std::copy_n(stored.data() + size_t(y) * rowBytes, rowBytes,
+                  whole_.data() + (size_t(stored_.y + y) * size_t(width_) + size_t(stored_.x)) * 4);
+  }
+  return whole_;
 }
 
 void Texture::uploaded() {
   if (!fromFile_ || rgba_.empty()) return;
   rgba_ = {};
+  whole_ = {};
   released_ = true;
 }
 
@@ -83,10 +170,12 @@ void Texture::releaseBackendHandle() {
 void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
   releaseBackendHandle();
   encoded_.clear();
+  whole_.clear();
   fromFile_ = released_ = false;
   const bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
   width_ = fits ? width : 0;
   height_ = fits ? height : 0;
+  stored_ = {0, 0, width_, height_};
   rgba_ = fits ? std::move(rgba) : std::vector<uint8_t>{};
 }
 
@@ -190,9 +279,11 @@ void TextureCache::workerLoop() {
     ++working_;
     inProgress_.insert(name);
     lock.unlock();
-    Prepared done{std::move(name), {}, generation};
-    if (auto bytes = Files::read(path)) {
-      if (!decodeImage(*bytes, done.image)) done.image = {};
+    Prepared done{std::move(name), {}, {}, 0, 0, generation};
+    if (auto bytes = Files::read(path); bytes && decodeImage(*bytes, done.image)) {
+      done.width = done.image.width;
+      done.height = done.image.height;
+      done.stored = trimToContent(done.image);
     }
     lock.lock();
     --working_;
@@ -233,9 +324,9 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
   Renderer* backend = Renderer::installed();
   for (Prepared& p : done) {
     // A broken file is left to load(), which logs and reports it by name.
-    if (p.generation != generation || p.image.width <= 0 || textures_.count(p.name)) continue;
-    auto tex = std::make_shared<Texture>(p.name, p.image.width, p.image.height, std::move(p.image.rgba));
-    tex->fromFile_ = true;
+    if (p.generation != generation || p.width <= 0 || textures_.count(p.name)) continue;
+    auto tex = std::make_shared<Texture>(p.name, 0, 0, std::vector<uint8_t>{});
+    tex->setFromFile(p.width, p.height, p.stored, std::move(p.image.rgba));
     tex->prepared_ = true;
     if (backend) backend->prepareTexture(tex.get());
     textures_[p.name] = std::move(tex);
@@ -301,6 +392,7 @@ Texture* TextureCache::load(const std::string& file) {
       auto tex = std::make_shared<Texture>(file, 0, 0, std::vector<uint8_t>{});
       tex->width_ = int(w);
       tex->height_ = int(h);
+      tex->stored_ = {0, 0, int(w), int(h)};
       tex->encoded_ = std::move(*bytes);
       tex->fromFile_ = true;
       tex->lastUse_ = loads_;
@@ -318,8 +410,12 @@ Texture* TextureCache::load(const std::string& file) {
     reported_[file] = true;
   }
   Files::reportAsset(file, ok);
-  auto tex = std::make_shared<Texture>(file, img.width, img.height, std::move(img.rgba));
-  tex->fromFile_ = ok;
+  auto tex = std::make_shared<Texture>(file, 0, 0, std::vector<uint8_t>{});
+  if (ok) {
+    const int width = img.width, height = img.height;
+    const PixelRect stored = trimToContent(img);
+    tex->setFromFile(width, height, stored, std::move(img.rgba));
+  }
   tex->lastUse_ = loads_;
   Texture* raw = tex.get();
   textures_[file] = std::move(tex);
@@ -341,7 +437,7 @@ std::shared_ptr<Texture> TextureCache::share(Texture* texture) const {
 }
 
 namespace {
-size_t pixelBytes(const Texture& t) { return size_t(t.width()) * size_t(t.height()) * 4; }
+size_t pixelBytes(const Texture& t) { return t.storedBytes(); }
 }  // namespace
 
 size_t TextureCache::unusedBytes() const {
@@ -374,7 +470,7 @@ void TextureCache::trimUnused() {
 
 size_t TextureCache::heldBytes() const {
   size_t n = 0;
-  for (const auto& [name, t] : textures_) n += t->rgba_.size() + t->encoded_.size();
+  for (const auto& [name, t] : textures_) n += t->rgba_.size() + t->whole_.size() + t->encoded_.size();
   return n;
 }
 

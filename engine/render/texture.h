@@ -17,26 +17,52 @@
 
 namespace eng {
 
+// The part of an image a texture keeps, in pixels from the image's top-left corner.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const PixelRect& o) const = default;
+};
+
+// An image read from a file keeps only the box around its pixels that are not transparent black
+// (0, 0, 0, 0), widened by one such pixel on each side that does not touch the image's edge, so
+// that filtering at the box's edge blends with the same clear pixel as before. Everything outside
+// the box is transparent black, which draws nothing under the blend modes the game uses; the
+// draw list clips geometry to the box (RenderQueue). The texture keeps its whole size for layout
+// and texture coordinates. An image with nothing to show keeps one clear pixel.
+// Returns the box and leaves only its pixels in `image`.
+PixelRect trimToContent(Image& image);
+
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
+  // An image kept whole (images the program makes: labels, render targets, embedded images).
   Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
   const std::string& name() const { return name_; }
+  // The whole image's size, whatever part of it is stored.
   int width() const { return width_; }
   int height() const { return height_; }
   Size size() const { return {float(width_), float(height_)}; }
   bool valid() const { return width_ > 0 && height_ > 0; }
-  // RGBA8 pixels, rows top to bottom (an image loaded on demand is decoded here, once; an image
-  // file whose pixels were let go after an upload is read and decoded again).
+  // What a backend uploads: the stored part of the image (the whole image unless trimmed, see
+  // trimToContent) and its RGBA8 pixels, rows top to bottom, storedRect().width * 4 bytes a row.
+  // An image loaded on demand is decoded by the first of these calls; an image file whose pixels
+  // were let go after an upload is read and decoded again by storedPixels().
+  const PixelRect& storedRect() const;
+  const std::vector<uint8_t>& storedPixels() const;
+  bool trimmed() const;
+  // The whole image's RGBA8 pixels, rows top to bottom (for callers that read pixels: tests and
+  // tools; a trimmed image is filled out with its clear pixels into a copy kept until upload).
   const std::vector<uint8_t>& pixels() const;
   // Called by a backend once it holds its own copy of the pixels: an image read from a file lets
-  // its copy go (pixels() can read it again), so a drawn image is kept once, by the backend.
+  // its copy go (storedPixels() can read it again), so a drawn image is kept once, by the backend.
   void uploaded();
   // Whether the pixels are held here (and not only by the backend or in the file).
   bool holdsPixels() const { return !rgba_.empty(); }
-  // New content (render targets read back, labels re-rendered); drops the backend object.
+  // Bytes of pixels stored (here or, after an upload, in the backend).
+  size_t storedBytes() const { return size_t(stored_.width) * size_t(stored_.height) * 4; }
+  // New content (render targets read back, labels re-rendered), kept whole; drops the backend object.
   void replacePixels(int width, int height, std::vector<uint8_t> rgba);
   // Backend object, created on first draw by the renderer backend.
   void* backendHandle = nullptr;
@@ -45,10 +71,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
  private:
   friend class TextureCache;
+  // An image read from a file, trimmed (see trimToContent) to `stored`.
+  void setFromFile(int width, int height, PixelRect stored, std::vector<uint8_t> rgba);
+  // Decodes the file's bytes loaded on demand, or reads the file again after a release.
+  void decodePending() const;
   std::string name_;
   // Mutable for the decode on demand, which may also find the file broken (then it is empty).
   mutable int width_, height_;
-  mutable std::vector<uint8_t> rgba_;
+  mutable PixelRect stored_;
+  mutable std::vector<uint8_t> rgba_;     // the stored part's pixels
+  mutable std::vector<uint8_t> whole_;    // pixels() of a trimmed image, until upload
   mutable std::vector<uint8_t> encoded_;  // file bytes not decoded yet
   bool fromFile_ = false;                 // the pixels can be read again from the file `name_`
   uint64_t lastUse_ = 0;                  // the cache's load count when last loaded
@@ -84,6 +116,7 @@ class TextureCache {
   bool decodeOnDemand() const { return onDemand_; }
   size_t size() const { return textures_.size(); }
   // Bytes of pixels (and undecoded files) the cached textures hold here, backends' copies aside.
+  // A trimmed image counts its stored part.
   size_t heldBytes() const;
 
   // Usage: the image files loaded while a tag is set are remembered under it (a scene's tag
@@ -114,7 +147,9 @@ class TextureCache {
   TextureCache();
   struct Prepared {
     std::string name;
-    Image image;
+    Image image;  // the stored part
+    PixelRect stored;
+    int width, height;  // the whole image's (0: unreadable)
     uint64_t generation;
   };
   // Adds finished images to the cache (and the backend): all of them, the one named `only`, or

@@ -139,9 +139,11 @@ GLuint textureFor(Texture* t) {
   if (!t || !t->valid()) return 0;
   if (auto* h = static_cast<GLuint*>(t->backendHandle)) return *h;
   t->releaseBackendHandle();
-  const std::vector<uint8_t>& pixels = t->pixels();
+  // The stored part only: the draw list's texture coordinates address it.
+  const std::vector<uint8_t>& pixels = t->storedPixels();
   if (!t->valid()) return 0;  // decoded on demand and found broken
-  auto* h = new GLuint(newTexture(t->width(), t->height(), pixels.data()));
+  const PixelRect& stored = t->storedRect();
+  auto* h = new GLuint(newTexture(stored.width, stored.height, pixels.data()));
   t->backendHandle = h;
   t->releaseHandle = &releaseTexture;
   return *h;
