@@ -49,6 +49,13 @@ std::string spreadRow(const char* label, const FrameSpread& s) {
   return line("  %-20s %8.2f %8.2f %8.2f %8.2f  (%s)\n", label, s.p50, s.p90, s.p99, s.worst, s.worstScene.c_str());
 }
 
+// The `count` slowest by logic + draw list, slowest first (the earlier of equal ones first).
+void keepSlowest(std::vector<NotedFrame>& frames, size_t count) {
+  auto slower = [](const NotedFrame& a, const NotedFrame& b) { return a.frame.logicMs > b.frame.logicMs; };
+  std::stable_sort(frames.begin(), frames.end(), slower);
+  if (frames.size() > count) frames.resize(count);
+}
+
 }  // namespace
 
 void FrameLog::enterScene(std::string name) { visits_.push_back({std::move(name), frames_.size()}); }
@@ -89,6 +96,7 @@ RunFigures FrameLog::summarise() const {
         run.buildDecodes += f.decodes;
         continue;
       }
+      run.slowestLogic.push_back({f, visit.name});
       logic.add(f.logicMs, visit.name);
       backend.add(f.backendMs, visit.name);
       whole.add(f.logicMs + f.backendMs, visit.name);
@@ -99,6 +107,7 @@ RunFigures FrameLog::summarise() const {
       run.playDecodes += f.decodes;
     }
   }
+  keepSlowest(run.slowestLogic, RunFigures::kNotedFrames);
   run.logic = logic.spread();
   run.backend = backend.spread();
   run.whole = whole.spread();
@@ -128,6 +137,10 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
   out += spreadRow("backend + present", run.backend);
   out += spreadRow("whole frame", run.whole);
   out += line("worst scene build (logic + draw list) %.2f ms (%s)\n", run.worstBuildMs, run.worstBuildScene.c_str());
+  out += "slowest play frames by logic + draw list (game time: logic / backend ms, decodes, scene):\n";
+  for (const NotedFrame& n : run.slowestLogic)
+    out += line("  t %8.3f s: %7.2f / %6.2f ms, %u decoded, %s\n", n.frame.time, n.frame.logicMs, n.frame.backendMs,
+                n.frame.decodes, n.scene.c_str());
   out += line("per scene, ms: %-13s %6s %7s %9s %9s %9s %9s %9s %7s\n", "", "visits", "frames", "logic p99",
               "worst", "backend99", "worst", "build", "decodes");
   for (const SceneFigures& s : run.scenes)

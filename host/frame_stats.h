@@ -14,6 +14,13 @@ struct FrameSample {
   double logicMs = 0;    // director step + draw list
   double backendMs = 0;  // submission + present
   uint32_t decodes = 0;  // images decoded on the main thread within the frame
+  double time = 0;       // game time at the frame's end (where it is in the script)
+};
+
+// One of the slowest play frames, to find in the script.
+struct NotedFrame {
+  FrameSample frame;
+  std::string scene;
 };
 
 // Nearest-rank percentiles and the worst frame, with the scene it played in.
@@ -38,6 +45,9 @@ struct RunFigures {
   std::string worstBuildScene;
   uint64_t playDecodes = 0, buildDecodes = 0;
   std::vector<SceneFigures> scenes;  // in the order first shown
+  // The slowest play frames by logic + draw list, slowest first (at most kNotedFrames).
+  std::vector<NotedFrame> slowestLogic;
+  static constexpr size_t kNotedFrames = 10;
 };
 
 class FrameLog {

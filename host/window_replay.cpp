@@ -87,7 +87,7 @@ class WindowReplay {
       log_.enterScene(s ? s->layerClassName() : "none");
     }
     log_.add({msBetween(start, built), msBetween(built, shown),
-              static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded)});
+              static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded), gameSeconds_});
     if (!window_->pollEvents()) driver.interrupt("the window was closed before the script ended");
   }
 

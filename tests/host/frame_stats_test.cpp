@@ -66,6 +66,26 @@ TEST(FrameStats, TheFrameBeforeAChangeBuildsTheNextScene) {
   EXPECT_DOUBLE_EQ(game->worstLogicMs, 3);
   EXPECT_DOUBLE_EQ(game->worstBackendMs, 8);
   EXPECT_DOUBLE_EQ(game->worstBuildMs, 80);
+
+  // Play frames only, slowest first.
+  ASSERT_EQ(run.slowestLogic.size(), 4u);
+  EXPECT_DOUBLE_EQ(run.slowestLogic[0].frame.logicMs, 4);
+  EXPECT_EQ(run.slowestLogic[0].scene, "Menu");
+  EXPECT_DOUBLE_EQ(run.slowestLogic[1].frame.logicMs, 3);
+  EXPECT_EQ(run.slowestLogic[1].scene, "Game");
+  EXPECT_DOUBLE_EQ(run.slowestLogic[3].frame.logicMs, 1);
+}
+
+TEST(FrameStats, OnlyTheSlowestFramesAreNoted) {
+  host::FrameLog log;
+  log.enterScene("Game");
+  for (int i = 0; i < 50; ++i) log.add({double(i % 25), 0, 0, i / 60.0});
+  const host::RunFigures run = log.summarise();
+  ASSERT_EQ(run.slowestLogic.size(), host::RunFigures::kNotedFrames);
+  EXPECT_DOUBLE_EQ(run.slowestLogic[0].frame.logicMs, 24);
+  EXPECT_DOUBLE_EQ(run.slowestLogic[0].frame.time, 24 / 60.0) << "the earlier of two equal frames first";
+  EXPECT_DOUBLE_EQ(run.slowestLogic[1].frame.time, 49 / 60.0);
+  EXPECT_DOUBLE_EQ(run.slowestLogic.back().frame.logicMs, 20);
 }
 
 TEST(FrameStats, TheReportShowsTheFigures) {
@@ -74,7 +94,7 @@ TEST(FrameStats, TheReportShowsTheFigures) {
   log.add({1.5, 2.25, 0});
   log.add({30, 1, 3});
   log.enterScene("Game");
-  log.add({0.5, 4, 0});
+  log.add({0.5, 4, 0, 12.25});
   host::ReplayFacts facts;
   facts.script = "tour.script";
   facts.renderer = "opengl";
@@ -83,7 +103,8 @@ TEST(FrameStats, TheReportShowsTheFigures) {
   facts.peakResidentMB = 123.4;
   const std::string report = host::formatReport(facts, log.summarise());
   for (const char* part : {"tour.script", "renderer opengl, 1024 x 768", "(VmHWM) 123 MB", "frames 3", "1 of them building",
-                           "0 in play frames, 3 in scene-building frames", "worst scene build (logic + draw list) 30.00 ms (Game)"})
+                           "0 in play frames, 3 in scene-building frames", "worst scene build (logic + draw list) 30.00 ms (Game)",
+                           "t   12.250 s:    0.50 /   4.00 ms, 0 decoded, Game"})
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
