@@ -147,7 +147,7 @@ std::string tourScript() {
   return s.str();
 }
 
-enum class Phase { Other, Settle, Idle, Drag, Play };
+enum class Phase { Other, Settle, Idle, Drag, Play, Tap };
 
 constexpr double kSettleSeconds = 2.0;
 constexpr double kIdleSeconds = 3.0;
@@ -186,7 +186,7 @@ struct FrameCounter {
   // The next frame counts from here, in `p`.
   void startFrame(Phase p) {
     phase = p;
-    gInCountedFrame = p == Phase::Idle || p == Phase::Drag || p == Phase::Play;
+    gInCountedFrame = p != Phase::Other && p != Phase::Settle;
     start = gCounts;
     stackStart = gStackCount;
   }
@@ -261,6 +261,32 @@ void playWait(FrameCounter& fc, eng::HeadlessRuntime& rt, double seconds, double
   fc.startFrame(Phase::Other);
 }
 
+const char* phaseName(Phase p) {
+  switch (p) {
+    case Phase::Idle: return "idle";
+    case Phase::Drag: return "drag";
+    case Phase::Play: return "play";
+    case Phase::Tap: return "tap";
+    case Phase::Other:
+    case Phase::Settle: break;
+  }
+  return "";
+}
+
+// The driver's tap (down, a frame, up), the release counted in the frame it follows.
+void playTap(FrameCounter& fc, eng::HeadlessRuntime& rt, const host::ScriptCommand& c) {
+  const eng::Vec2 at(float(c.numbers[0]), float(c.numbers[1]));
+  fc.startFrame(Phase::Tap);
+  rt.touchDown(at);
+  rt.step();
+  rt.touchUp(at);
+  FrameCount& f = fc.frames.back();
+  f.counts.calls += gCounts.calls - fc.start.calls;
+  f.counts.bytes += gCounts.bytes - fc.start.bytes;
+  f.stackEnd = gStackCount;
+  fc.startFrame(Phase::Other);
+}
+
 bool isInput(host::ScriptOp op) {
   using host::ScriptOp;
   return op == ScriptOp::Tap || op == ScriptOp::Down || op == ScriptOp::Move || op == ScriptOp::Up ||
@@ -282,7 +308,7 @@ std::vector<Row> summarise(std::vector<FrameCount>& frames, const std::vector<Vi
   std::map<std::pair<int, Phase>, Row> rows;
   for (size_t i = 0; i < frames.size(); ++i) {
     FrameCount& f = frames[i];
-    if (f.visit < 0 || (f.phase != Phase::Idle && f.phase != Phase::Drag && f.phase != Phase::Play)) continue;
+    if (f.visit < 0 || f.phase == Phase::Other || f.phase == Phase::Settle) continue;
     if (i + 1 < frames.size() && frames[i + 1].scene != f.scene) continue;
     if (i > 0 && frames[i - 1].scene != f.scene) continue;  // the new scene's entry
     f.counted = true;
@@ -290,7 +316,7 @@ std::vector<Row> summarise(std::vector<FrameCount>& frames, const std::vector<Vi
     r.visit = f.visit;
     r.kind = f.phase;
     r.scene = visits[size_t(f.visit)].name;
-    r.phase = f.phase == Phase::Idle ? "idle" : f.phase == Phase::Drag ? "drag" : "play";
+    r.phase = phaseName(f.phase);
     ++r.frames;
     r.withAllocs += f.counts.calls > 0;
     r.maxCalls = std::max(r.maxCalls, f.counts.calls);
@@ -393,6 +419,8 @@ void BM_FrameAllocations(benchmark::State& state) {
         error = "the game did not start";
       } else if (c->op == host::ScriptOp::Drag) {
         playDrag(fc, rt, *c);
+      } else if (c->op == host::ScriptOp::Tap) {
+        playTap(fc, rt, *c);
       } else if (c->op == host::ScriptOp::Wait) {
         playWait(fc, rt, c->numbers[0], lastInput);
       } else {

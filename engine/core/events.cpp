@@ -1,7 +1,7 @@
 #include "engine/core/events.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <climits>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -71,28 +71,37 @@ bool EventDispatcher::reachable(Node* node, Scene* scene) const {
 
 namespace {
 // Drawing order of every node of the scene: children below zero, the node, the rest.
-void numberNodes(Node* n, std::unordered_map<const Node*, int>& order, int& counter) {
+void numberNodes(Node* n, std::vector<std::pair<const Node*, int>>& order, int& counter) {
   const auto& kids = n->sortedChildren();
   size_t i = 0;
   for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) numberNodes(kids[i], order, counter);
-  order[n] = counter++;
+  order.push_back({n, counter++});
   for (; i < kids.size(); ++i) numberNodes(kids[i], order, counter);
 }
 }  // namespace
 
-std::vector<TouchListener*> EventDispatcher::touchListenersInPriority(Scene* scene) {
-  std::vector<TouchListener*> out;
-  if (!scene) return out;
-  std::unordered_map<const Node*, int> order;
+const std::vector<TouchListener*>& EventDispatcher::touchListenersInPriority(Scene* scene) {
+  priority_.clear();
+  if (!scene) return priority_;
+  // Reused buffers: a touch that begins allocates nothing once they have grown.
+  drawOrder_.clear();
   int counter = 0;
-  numberNodes(scene, order, counter);
+  numberNodes(scene, drawOrder_, counter);
+  std::sort(drawOrder_.begin(), drawOrder_.end());  // by node, for the look-ups below
+  auto drawnAt = [this](const Node* n) {
+    const auto it = std::lower_bound(drawOrder_.begin(), drawOrder_.end(), std::pair<const Node*, int>{n, INT_MIN});
+    return it != drawOrder_.end() && it->first == n ? it->second : 0;
+  };
+  ranked_.clear();
   for (auto& l : touch_)
-    if (!l->removed_ && l->enabled && reachable(l->node_, scene)) out.push_back(l.get());
+    if (!l->removed_ && l->enabled && reachable(l->node_, scene))
+      ranked_.push_back({drawnAt(l->node_), ranked_.size(), l.get()});
   // Top-drawn first; listeners of one node keep the order they were added in.
-  std::stable_sort(out.begin(), out.end(), [&](TouchListener* a, TouchListener* b) {
-    return order[a->node_] > order[b->node_];
+  std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+    return a.drawnAt != b.drawnAt ? a.drawnAt > b.drawnAt : a.added < b.added;
   });
-  return out;
+  for (const Ranked& r : ranked_) priority_.push_back(r.listener);
+  return priority_;
 }
 
 template <class F>

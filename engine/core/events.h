@@ -83,7 +83,8 @@ class EventDispatcher {
   size_t listenerCount() const;
 
  private:
-  std::vector<TouchListener*> touchListenersInPriority(Scene* scene);
+  // The listeners a new touch is offered to, in order (valid until the next touch begins).
+  const std::vector<TouchListener*>& touchListenersInPriority(Scene* scene);
   bool reachable(Node* node, Scene* scene) const;
   void compact();
   void finishTouch(Vec2 p, bool cancelled);
@@ -99,6 +100,15 @@ class EventDispatcher {
   // The snapshots, one per nesting depth of deliveries, reused so that a move allocates nothing
   // (a deque: growing it keeps the outer deliveries' snapshots where they are).
   std::deque<std::vector<TouchListener*>> snapshots_;
+  // touchListenersInPriority's buffers.
+  struct Ranked {
+    int drawnAt;
+    size_t added;
+    TouchListener* listener;
+  };
+  std::vector<std::pair<const Node*, int>> drawOrder_;
+  std::vector<Ranked> ranked_;
+  std::vector<TouchListener*> priority_;
   Touch current_;
   bool touchDown_ = false;
   bool enabled_ = true;

@@ -136,6 +136,32 @@ TEST_F(SteadyFrames, TouchMovesReachTheirListenerWithoutAllocating) {
   EXPECT_EQ(allocations, 0u);
 }
 
+TEST_F(SteadyFrames, ATapOnAFullSceneFindsItsListenerWithoutAllocating) {
+  // Twenty nodes at different depths, each listening; the top-drawn one takes the touch.
+  int began = 0, ended = 0;
+  for (int i = 0; i < 20; ++i) {
+    Node* n = scene->addChild(Node::create(), (i * 7) % 5 - 2);
+    Director::get().eventDispatcher().addSwallowingTouchListener(
+        n, [&](Touch*) { return ++began, true; }, nullptr, [&](Touch*) { ++ended; });
+  }
+  frame();
+  EventDispatcher& events = Director::get().eventDispatcher();
+  events.touchBegan({10, 10});
+  events.touchEnded({10, 10});
+  size_t allocations = 0;
+  {
+    CountAllocations count;
+    for (int i = 0; i < 5; ++i) {
+      events.touchBegan({10, 10});
+      events.touchEnded({10, 10});
+    }
+    allocations = count.count();
+  }
+  EXPECT_EQ(began, 6) << "one listener a tap: it swallows the touch";
+  EXPECT_EQ(ended, 6);
+  EXPECT_EQ(allocations, 0u);
+}
+
 TEST_F(SteadyFrames, ANewParticleSystemDrawsIntoTheBuffersOthersGrew) {
   ParticleConfig c;
   c.maxParticles = 200;
