@@ -58,7 +58,9 @@ void keepSlowest(std::vector<NotedFrame>& frames, size_t count) {
 
 }  // namespace
 
-void FrameLog::enterScene(std::string name) { visits_.push_back({std::move(name), frames_.size()}); }
+void FrameLog::enterScene(std::string name, double peakMB) {
+  visits_.push_back({std::move(name), frames_.size(), peakMB});
+}
 
 void FrameLog::add(const FrameSample& frame) {
   if (visits_.empty()) enterScene("none");
@@ -85,6 +87,7 @@ RunFigures FrameLog::summarise() const {
     const size_t end = k + 1 < visits_.size() ? visits_[k + 1].firstFrame : frames_.size();
     const size_t at = sceneOf(visit.name);
     ++run.scenes[at].visits;
+    run.scenes[at].peakAtEntryMB = std::max(run.scenes[at].peakAtEntryMB, visit.peakMB);
     for (size_t i = visit.firstFrame; i < end; ++i) {
       const FrameSample& f = frames_[i];
       if (k + 1 < visits_.size() && i + 1 == end) {
@@ -141,12 +144,13 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
   for (const NotedFrame& n : run.slowestLogic)
     out += line("  t %8.3f s: %7.2f / %6.2f ms, %u decoded, %s\n", n.frame.time, n.frame.logicMs, n.frame.backendMs,
                 n.frame.decodes, n.scene.c_str());
-  out += line("per scene, ms: %-13s %6s %7s %9s %9s %9s %9s %9s %7s\n", "", "visits", "frames", "logic p99",
-              "worst", "backend99", "worst", "build", "decodes");
+  out += "per scene: play frames in ms, build: the frame that built it, peak: VmHWM in MB when entered\n";
+  out += line("  %-20s %6s %7s %9s %9s %9s %9s %9s %7s %6s\n", "scene", "visits", "frames", "logic p99", "worst",
+              "backend99", "worst", "build", "decodes", "peak");
   for (const SceneFigures& s : run.scenes)
-    out += line("  %-27s %6zu %7zu %9.2f %9.2f %9.2f %9.2f %9.2f %7llu\n", s.name.c_str(), s.visits, s.frames,
+    out += line("  %-20s %6zu %7zu %9.2f %9.2f %9.2f %9.2f %9.2f %7llu %6.0f\n", s.name.c_str(), s.visits, s.frames,
                 s.p99LogicMs, s.worstLogicMs, s.p99BackendMs, s.worstBackendMs, s.worstBuildMs,
-                static_cast<unsigned long long>(s.decodes));
+                static_cast<unsigned long long>(s.decodes), s.peakAtEntryMB);
   return out;
 }
 

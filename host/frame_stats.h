@@ -36,6 +36,8 @@ struct SceneFigures {
   double p99LogicMs = 0, worstLogicMs = 0, p99BackendMs = 0, worstBackendMs = 0;
   double worstBuildMs = 0;  // the logic time of the worst frame that built it (0: never built)
   uint64_t decodes = 0;     // in its play frames
+  double peakAtEntryMB = 0; // the process's peak resident memory when it was entered (its build
+                            // included), the highest of its visits
 };
 
 struct RunFigures {
@@ -52,8 +54,9 @@ struct RunFigures {
 
 class FrameLog {
  public:
-  // Frames added from now on play in `name` (a new visit, even of the same scene).
-  void enterScene(std::string name);
+  // Frames added from now on play in `name` (a new visit, even of the same scene); `peakMB` is the
+  // peak resident memory so far.
+  void enterScene(std::string name, double peakMB = 0);
   void add(const FrameSample& frame);
   size_t size() const { return frames_.size(); }
   RunFigures summarise() const;
@@ -62,6 +65,7 @@ class FrameLog {
   struct Visit {
     std::string name;
     size_t firstFrame;
+    double peakMB;
   };
   std::vector<Visit> visits_;
   std::vector<FrameSample> frames_;

@@ -84,7 +84,7 @@ class WindowReplay {
     gameSeconds_ = d.time();
     if (eng::Scene* s = d.runningScene(); s != shownScene_ || log_.size() == 0) {
       shownScene_ = s;
-      log_.enterScene(s ? s->layerClassName() : "none");
+      log_.enterScene(s ? s->layerClassName() : "none", peakResidentMB());
     }
     log_.add({msBetween(start, built), msBetween(built, shown),
               static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded), gameSeconds_});

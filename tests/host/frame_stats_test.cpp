@@ -31,14 +31,14 @@ TEST(FrameStats, PercentilesByNearestRankWithTheWorstScene) {
 
 TEST(FrameStats, TheFrameBeforeAChangeBuildsTheNextScene) {
   host::FrameLog log;
-  log.enterScene("Menu");
+  log.enterScene("Menu", 100);
   log.add({1, 5, 0});
   log.add({2, 6, 1});
   log.add({80, 7, 4});  // builds Game
-  log.enterScene("Game");
+  log.enterScene("Game", 150);
   log.add({3, 8, 0});
   log.add({40, 9, 2});  // builds Menu again
-  log.enterScene("Menu");
+  log.enterScene("Menu", 160);
   log.add({4, 10, 0});
   const host::RunFigures run = log.summarise();
   EXPECT_EQ(run.frames, 6u);
@@ -61,6 +61,8 @@ TEST(FrameStats, TheFrameBeforeAChangeBuildsTheNextScene) {
   EXPECT_DOUBLE_EQ(menu->worstLogicMs, 4);
   EXPECT_DOUBLE_EQ(menu->worstBuildMs, 40);
   EXPECT_EQ(menu->decodes, 1u);
+  EXPECT_DOUBLE_EQ(menu->peakAtEntryMB, 160) << "the highest of its visits";
+  EXPECT_DOUBLE_EQ(game->peakAtEntryMB, 150);
   EXPECT_EQ(game->visits, 1u);
   EXPECT_EQ(game->frames, 1u);
   EXPECT_DOUBLE_EQ(game->worstLogicMs, 3);
