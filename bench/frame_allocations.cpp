@@ -29,6 +29,7 @@
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
 #include "engine/render/render_queue.h"
+#include "engine/render/texture.h"
 #include "game/menus/loading_screen.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_call.h"
@@ -388,6 +389,8 @@ void BM_FrameAllocations(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove_all(data);
     host::ScriptDriver driver(o);
+    // Images decoded when loaded (or ahead), as in a window.
+    eng::TextureCache::get().setDecodeOnDemand(false);
     eng::HeadlessRuntime& rt = driver.runtime();
     std::vector<Visit> visits;
     UncountedHost quietHost;

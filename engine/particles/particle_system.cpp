@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <unordered_map>
 
 #include "engine/core/files.h"
 #include "engine/core/parsed_cache.h"
@@ -75,6 +77,22 @@ ParsedCache<ParsedParticles>& parsedParticles() {
   return cache;
 }
 
+// The files systems were made from, by the texture cache's usage tag at the time.
+struct ParticleUsage {
+  std::set<std::string> seen;
+  std::vector<std::string> files;  // in first-use order
+};
+std::unordered_map<std::string, ParticleUsage>& particleUsage() {
+  static std::unordered_map<std::string, ParticleUsage> usage;
+  return usage;
+}
+void rememberUse(const std::string& plistFile) {
+  const std::string& tag = TextureCache::get().usageTag();
+  if (tag.empty()) return;
+  ParticleUsage& u = particleUsage()[tag];
+  if (u.seen.insert(plistFile).second) u.files.push_back(plistFile);
+}
+
 std::shared_ptr<const ParsedParticles> parseParticles(const std::string& plistFile) {
   if (auto known = parsedParticles().find(plistFile)) {
     Files::reportAsset(plistFile, true);
@@ -93,6 +111,7 @@ std::shared_ptr<const ParsedParticles> parseParticles(const std::string& plistFi
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
   auto ps = std::make_unique<ParticleSystem>();
   ps->file_ = plistFile;
+  rememberUse(plistFile);
   const auto parsed = parseParticles(plistFile);
   if (!parsed) {
     ps->active_ = false;
@@ -109,6 +128,14 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
   ps->texture_ = ps->keep_.get();
   ps->particles_.reserve(static_cast<size_t>(std::max(0, config.maxParticles)));
   return ps;
+}
+
+void ParticleSystem::parseAhead(const std::string& plistFile) { parseParticles(plistFile); }
+
+void ParticleSystem::parseAheadUsedUnder(const std::string& tag) {
+  const auto it = particleUsage().find(tag);
+  if (it == particleUsage().end()) return;
+  for (const std::string& f : it->second.files) parseAhead(f);
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {

@@ -52,6 +52,11 @@ class ParticleSystem : public Node {
   static bool loadConfig(const std::string& plistFile, ParticleConfig& out);
   // The same from the file's text (`plistFile` names it in the log lines).
   static bool parseConfig(const std::string& text, const std::string& plistFile, ParticleConfig& out);
+  // Parses the file into the shared cache now, so that a burst made from it later parses nothing.
+  static void parseAhead(const std::string& plistFile);
+  // parseAhead for every file systems were made from while the texture cache's usage tag was
+  // `tag` (the scene that used them).
+  static void parseAheadUsedUnder(const std::string& tag);
 
   void setDuration(float seconds) { config_.duration = seconds; }
   float duration() const { return config_.duration; }

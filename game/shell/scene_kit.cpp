@@ -120,9 +120,23 @@ std::string DestinationTag() {
   }
 }
 
-void Prepare(const std::string& tag) { eng::TextureCache::get().prepareUsedUnder(tag); }
+void Prepare(const std::string& tag) {
+  eng::TextureCache::get().prepareUsedUnder(tag);
+  eng::ParticleSystem::parseAheadUsedUnder(tag);
+}
 
-void PrepareStop() { Prepare(DestinationTag()); }
+namespace {
+constexpr int kCompletionSystems = 3;
+std::string CompletionParticleFile(int i) { return "PC_Particle" + std::to_string(i) + ".plist"; }
+}  // namespace
+
+void PrepareStop() {
+  Prepare(DestinationTag());
+  // The bursts every mini-game plays (events, the completion), so that none of them parses.
+  for (int k = 1; k <= GeneratorClass2::kEventParticleKinds; ++k)
+    eng::ParticleSystem::parseAhead(GeneratorClass2::EventParticleFile(k));
+  for (int i = 1; i <= kCompletionSystems; ++i) eng::ParticleSystem::parseAhead(CompletionParticleFile(i));
+}
 
 void FinishPreparing() { eng::TextureCache::get().finishPreparing(); }
 
@@ -278,8 +292,8 @@ bool TapNextButton(eng::Node* scene, eng::Node* next, const std::function<void()
 void PlayCompletion(eng::Node* layer, const Completion& c) {
   PlayEffect(eng::randomInt(1, 2) == 2 ? "vac_snd_9.mp3" : "vac_snd_8.mp3");
   PlayEffect("Level Complete particle.mp3");
-  for (int i = 1; i <= 3; ++i) {
-    auto system = eng::ParticleSystem::create("PC_Particle" + std::to_string(i) + ".plist");
+  for (int i = 1; i <= kCompletionSystems; ++i) {
+    auto system = eng::ParticleSystem::create(CompletionParticleFile(i));
     system->setPosition(c.centre);
     layer->addChild(std::move(system), c.particleZ);
   }

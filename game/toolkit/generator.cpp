@@ -125,8 +125,10 @@ eng::SkeletonNode* GeneratorClass2::GetSpineAnimation(eng::Node* parent, float s
 }
 
 // ---- particles ----
+std::string GeneratorClass2::EventParticleFile(int kind) { return FormatName("EventParticle%d.plist", kind); }
+
 eng::ParticleSystem* GeneratorClass2::PlayCompPar(eng::Node* parent, Vec2 position, bool voice) {
-  auto burst = eng::ParticleSystem::create(FormatName("EventParticle%d.plist", eng::randomInt(1, 2)));
+  auto burst = eng::ParticleSystem::create(EventParticleFile(eng::randomInt(1, kEventParticleKinds)));
   burst->setPosition(position);
   eng::ParticleSystem* system = parent->addChild(std::move(burst), 50);
   PlayEffect(FormatName("EventCompleteSFX%d.mp3", eng::randomInt(1, 12)));

@@ -75,8 +75,11 @@ class GeneratorClass2 : public eng::Layer {
                                        eng::Vec2 position, const std::string& animation);
 
   // ---- particles ----
-  // The standard success burst; with the voice flag, also a voice unless the parent is busy
-  // (any running action; the voice marks it busy for 3 s).
+  // The standard success burst (one of EventParticleFile(1..kEventParticleKinds) at random); with
+  // the voice flag, also a voice unless the parent is busy (any running action; the voice marks it
+  // busy for 3 s).
+  static constexpr int kEventParticleKinds = 2;
+  static std::string EventParticleFile(int kind);
   eng::ParticleSystem* PlayCompPar(eng::Node* parent, eng::Vec2 position, bool voice);
   // duration -1 emits forever; relative: the particles follow the emitter.
   eng::ParticleSystem* PlayParAny(eng::Node* parent, const std::string& file, eng::Vec2 position, bool relative,

@@ -1,5 +1,7 @@
 // Parsed data cached by file: a second create shares the first parse, which equals a fresh parse;
 // the director's purge empties the caches, and the textures the data held go with them.
+#include <filesystem>
+
 #include "engine/core/director.h"
 #include "engine/particles/particle_system.h"
 #include "skeleton_fixture.h"
@@ -51,6 +53,48 @@ TEST_F(ParsedCacheTest, AnEmptySystemFromABrokenFileIsNotCached) {
   writeText("fx.plist", sparkPlist(5));
   writeImage("spark.png", 4, 4, {255, 255, 255, 255});
   EXPECT_EQ(ParticleSystem::create("fx.plist")->config().maxParticles, 5);
+}
+
+// The file written again with other values but its size and modification time: a system made then
+// shows whether the parse it got was made before (the old values) or now (the new ones).
+class ParsedAheadTest : public ParsedCacheTest {
+ protected:
+  void TearDown() override {
+    TextureCache::get().setUsageTag("");
+    ParsedCacheTest::TearDown();
+  }
+  void rewriteInPlace(const std::string& name, const std::string& text) {
+    const auto path = dir_ / name;
+    const auto stamp = std::filesystem::last_write_time(path);
+    writeText(name, text);
+    std::filesystem::last_write_time(path, stamp);
+  }
+};
+
+TEST_F(ParsedAheadTest, AFileParsedAheadGivesItsParseToTheSystemsMadeLater) {
+  writeImage("spark.png", 4, 4, {255, 255, 255, 255});
+  writeText("fx.plist", sparkPlist(40));
+  ParticleSystem::parseAhead("fx.plist");
+  rewriteInPlace("fx.plist", sparkPlist(70));
+  EXPECT_EQ(ParticleSystem::create("fx.plist")->config().maxParticles, 40) << "parsed when asked ahead";
+}
+
+TEST_F(ParsedAheadTest, TheFilesAScenesSystemsCameFromAreParsedAheadAfterAPurge) {
+  writeImage("spark.png", 4, 4, {255, 255, 255, 255});
+  writeText("a.plist", sparkPlist(40));
+  writeText("b.plist", sparkPlist(41));
+  TextureCache::get().setUsageTag("stop 9 1");
+  ParticleSystem::create("a.plist");
+  TextureCache::get().setUsageTag("stop 9 2");
+  ParticleSystem::create("b.plist");
+  TextureCache::get().setUsageTag("");
+  Director::get().purgeCachedData();
+
+  ParticleSystem::parseAheadUsedUnder("stop 9 1");
+  rewriteInPlace("a.plist", sparkPlist(70));
+  rewriteInPlace("b.plist", sparkPlist(71));
+  EXPECT_EQ(ParticleSystem::create("a.plist")->config().maxParticles, 40) << "used under the tag: parsed ahead";
+  EXPECT_EQ(ParticleSystem::create("b.plist")->config().maxParticles, 71) << "another scene's: parsed when made";
 }
 
 TEST_F(ParsedCacheTest, SkeletonsShareOneParseThatEqualsAFreshOne) {
