@@ -53,9 +53,10 @@ set(WEB_PLATFORM
   ${PROJECT_SOURCE_DIR}/engine/platform/font_path.cpp)
 playday_glob(WEB_BACKEND ${PROJECT_SOURCE_DIR}/engine/platform/web/*.cpp)
 playday_glob(WEB_GAME ${PROJECT_SOURCE_DIR}/game/*.cpp)
-# The host without the desktop window and the module loader; the page's own host instead.
+# The host without the desktop window (and its script replay) and the module loader; the page's own
+# host instead.
 playday_glob(WEB_HOST ${PROJECT_SOURCE_DIR}/host/*.cpp)
-list(FILTER WEB_HOST EXCLUDE REGEX "/host/(main|desktop_host|game_module)\\.cpp$")
+list(FILTER WEB_HOST EXCLUDE REGEX "/host/(main|desktop_host|window_replay|game_module)\\.cpp$")
 
 add_executable(playday_web ${WEB_ENGINE} ${WEB_PLATFORM} ${WEB_BACKEND} ${WEB_GAME} ${WEB_HOST})
 set_target_properties(playday_web PROPERTIES OUTPUT_NAME playday SUFFIX .html)
