@@ -2,6 +2,9 @@
 // headless driver does: the same trace, the same exit status and messages, and its frame figures.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/render/renderer.h"
 #include "tests/host/driver_fixture.h"
 
 namespace {
@@ -10,27 +13,44 @@ using drivertest::DriverTest;
 using drivertest::Shown;
 
 // From the start screen into the activity selection, with a touch and a screen dump on the way.
-constexpr const char* kToLevelScreen =
-    "seed 3\n"
-    "host interstitial on\n"
-    "until scene MainScreen timeout 20\n"
-    "wait 3\n"
-    "tap 250 157\n"
-    "until scene LevelScreen timeout 5\n"
-    "wait 0.5\n"
-    "dump\n"
-    "sync\n";
+std::string toLevelScreen(const std::filesystem::path& screenshot) {
+  return "seed 3\n"
+         "host interstitial on\n"
+         "until scene MainScreen timeout 20\n"
+         "wait 3\n"
+         "tap 250 157\n"
+         "until scene LevelScreen timeout 5\n"
+         "wait 0.5\n"
+         "screenshot " + screenshot.string() + "\n"
+         "dump\n"
+         "sync\n";
+}
+
+// Distinct colours of a PNG of the given size (0 when it is not one).
+size_t coloursOf(const std::filesystem::path& png, int width, int height) {
+  const std::string bytes = drivertest::readFile(png);
+  eng::Image image;
+  if (!eng::decodeImage({bytes.begin(), bytes.end()}, image) || image.width != width || image.height != height) return 0;
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    colours.insert(uint32_t(image.rgba[i]) << 16 | uint32_t(image.rgba[i + 1]) << 8 | image.rgba[i + 2]);
+  return colours.size();
+}
 
 // A small window keeps the dummy driver's software fill cheap; the headless run gets the same frame.
 constexpr const char* kSmallFrame = "--window 320x240";
 
 TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
-  const drivertest::PlayRun headless = play(kToLevelScreen, kSmallFrame, "headless", Shown::Headless);
+  const auto headlessShot = dir / "headless.png", windowShot = dir / "window.png";
+  const drivertest::PlayRun headless = play(toLevelScreen(headlessShot), kSmallFrame, "headless", Shown::Headless);
   ASSERT_EQ(headless.status, 0) << headless.err;
   const auto stats = dir / "stats.txt";
-  const drivertest::PlayRun window =
-      play(kToLevelScreen, std::string(kSmallFrame) + " --stats '" + stats.string() + "'", "window", Shown::DummyWindow);
+  const drivertest::PlayRun window = play(toLevelScreen(windowShot), std::string(kSmallFrame) + " --stats '" +
+                                              stats.string() + "'", "window", Shown::DummyWindow);
   ASSERT_EQ(window.status, 0) << window.err;
+  // The window's screenshot is its own frame, drawn like the headless one.
+  EXPECT_GT(coloursOf(windowShot, 320, 240), 100u);
+  EXPECT_GT(coloursOf(headlessShot, 320, 240), 100u);
   EXPECT_EQ(window.scenes(), (std::vector<std::string>{"run LoadingScreenStart", "replace MainScreen", "replace LevelScreen"}));
   ASSERT_EQ(window.trace.size(), headless.trace.size());
   for (size_t i = 0; i < window.trace.size(); ++i) EXPECT_EQ(window.trace[i], headless.trace[i]) << "trace line " << i + 1;
