@@ -7,7 +7,8 @@
 // image on the main thread, and the start (the frame that launches the game and builds its first
 // screen). Then one table of every scene build: tour 1 (the first visit in the process, right after
 // a loading screen's purge where it comes from one) and tour 3 (warm), and one of the completion
-// shows (from the completion's sound to 2 s later): their worst frame.
+// shows (from the completion's sound to 2 s later): their worst frame. While images are being
+// prepared on the workers, frames are paced at 60 a second, as a window's would be.
 //   build/bin/bench_driver_window_tour
 // PLAYDAY_BENCH_TOURS=N runs N tours instead of three (tour 3's column then shows the last).
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/director.h"
@@ -39,6 +41,7 @@ constexpr const char* kScripts[] = {"tests/host/tour.script", "tools/imageusage/
 constexpr const char* kCompletionSound = "Level Complete particle.mp3";
 constexpr size_t kCompletionFrames = 120;  // 2 s at 60 frames a second
 constexpr double kFrameGoalMs = 2.0;
+constexpr std::chrono::microseconds kFrame(16667);
 
 std::string readScript(const char* name) {
   std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/" + name);
@@ -79,7 +82,7 @@ std::string sceneLabel(const eng::Scene* s) {
 struct FrameRecorder {
   bool on = false;
   bool completionDue = false;
-  Clock::time_point stepStart;
+  Clock::time_point stepStart, frameStart;
   uint64_t decodesBefore = 0;
   eng::RenderQueue queue;
   std::vector<Frame> frames;
@@ -89,7 +92,7 @@ struct FrameRecorder {
     on = true;
     completionDue = false;
     decodesBefore = eng::imagesDecodedOnThisThread();
-    stepStart = Clock::now();
+    stepStart = frameStart = Clock::now();
   }
   void endOfFrame() {
     if (!on) return;
@@ -105,8 +108,11 @@ struct FrameRecorder {
       r->submit(queue, d.winSize());
       r->present();
     }
+    // The driver steps as fast as it can; a window shows a frame every 1/60 s, which is the time
+    // the workers have to prepare images between frames. Frames are paced so while they work.
+    if (eng::TextureCache::get().preparing() > 0) std::this_thread::sleep_until(frameStart + kFrame);
     decodesBefore = eng::imagesDecodedOnThisThread();
-    stepStart = Clock::now();
+    stepStart = frameStart = Clock::now();
   }
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/files.h"
@@ -64,12 +66,15 @@ ParticleSystem::~ParticleSystem() = default;
 
 namespace {
 // A property list read once: its configuration (the embedded image's text left out, so that a
-// burst copies no more than it uses), the whole of it for the image, and the image while any
-// system shows it.
+// burst copies no more than it uses), the whole of it for the image, and the image: a named file
+// is loaded through the texture cache at every burst (a lookup once cached, and remembered under
+// the scene's usage tag, so that it is decoded ahead with the scene's images); an embedded image
+// is decoded at the first burst and kept with the parse until the purge.
 struct ParsedParticles {
   ParticleConfig config;
   ParticleConfig withImage;
-  mutable std::weak_ptr<Texture> texture;
+  std::optional<std::string> imageFile;
+  mutable std::shared_ptr<Texture> embedded;
 };
 
 ParsedCache<ParsedParticles>& parsedParticles() {
@@ -103,6 +108,7 @@ std::shared_ptr<const ParsedParticles> parseParticles(const std::string& plistFi
   parsed->config = parsed->withImage;
   parsed->config.textureImageData.clear();
   parsed->config.textureImageData.shrink_to_fit();
+  parsed->imageFile = particles::namedImageFile(plistFile, parsed->withImage);
   parsedParticles().store(plistFile, parsed, {plistFile});
   return parsed;
 }
@@ -120,10 +126,12 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
   const ParticleConfig& config = parsed->config;
   ps->config_ = config;
   ps->positionType_ = static_cast<PositionType>(std::clamp(config.positionType, 0, 2));
-  ps->keep_ = parsed->texture.lock();
-  if (!ps->keep_) {
-    ps->keep_ = particles::loadParticleTexture(plistFile, parsed->withImage);
-    parsed->texture = ps->keep_;
+  if (parsed->imageFile) {
+    TextureCache& cache = TextureCache::get();
+    ps->keep_ = cache.share(cache.load(*parsed->imageFile));
+  } else {
+    if (!parsed->embedded) parsed->embedded = particles::loadParticleTexture(plistFile, parsed->withImage);
+    ps->keep_ = parsed->embedded;
   }
   ps->texture_ = ps->keep_.get();
   ps->particles_.reserve(static_cast<size_t>(std::max(0, config.maxParticles)));

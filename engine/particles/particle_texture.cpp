@@ -127,6 +127,10 @@ std::optional<std::vector<uint8_t>> inflateIfCompressed(std::vector<uint8_t> byt
   return out;
 }
 
+std::optional<std::string> namedImageFile(const std::string& plistFile, const ParticleConfig& c) {
+  return findNamedImage(plistFile, c.textureFile);
+}
+
 std::shared_ptr<Texture> loadParticleTexture(const std::string& plistFile, const ParticleConfig& c) {
   TextureCache& cache = TextureCache::get();
   if (auto named = findNamedImage(plistFile, c.textureFile)) return cache.share(cache.load(*named));

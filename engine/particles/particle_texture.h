@@ -17,6 +17,8 @@ namespace particles {
 std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text);
 // gzip and zlib streams are inflated (the header tells which); other bytes come back as they are.
 std::optional<std::vector<uint8_t>> inflateIfCompressed(std::vector<uint8_t> bytes);
+// The image file the configuration names, found beside the plist; none when it names none there.
+std::optional<std::string> namedImageFile(const std::string& plistFile, const ParticleConfig& config);
 // Null (logged by the plist's name) when neither the file nor the embedded image can be used.
 std::shared_ptr<Texture> loadParticleTexture(const std::string& plistFile, const ParticleConfig& config);
 

@@ -194,6 +194,7 @@ TextureCache::TextureCache() {
   Director::get().addFrameHook([this](double) {
     collectPrepared(kUploadBytesPerFrame);
     if (trimDue_) trimUnused();
+    releaseSome(kReleaseBytesPerFrame);
   });
 }
 
@@ -246,8 +247,8 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
     for (const Prepared& p : finished_) asked.insert(p.name);
     for (const std::string& f : files) {
       // A cached image is wanted again soon: the budget leaves it until it is loaded.
-      if (auto it = textures_.find(f); it != textures_.end()) {
-        it->second->prepared_ = true;
+      if (textures_.count(f) || revive(f)) {
+        textures_[f]->prepared_ = true;
       } else if (asked.insert(f).second) {
         jobs_.emplace_back(f, std::filesystem::absolute(Files::fullPath(f)).string());
       }
@@ -348,6 +349,11 @@ void TextureCache::claimPrepared(const std::string& file) {
   collectPrepared(0, &file);
 }
 
+void TextureCache::forgetPrepared() {
+  for (auto& [name, t] : textures_) t->prepared_ = false;
+  trimDue_ = true;
+}
+
 size_t TextureCache::preparing() const {
   std::lock_guard<std::mutex> lock(prepareMutex_);
   return jobs_.size() + working_ + finished_.size();
@@ -375,7 +381,7 @@ Texture* TextureCache::load(const std::string& file) {
   collectPrepared(0, &file);
   ++loads_;
   trimDue_ = true;
-  if (!textures_.count(file)) claimPrepared(file);
+  if (!textures_.count(file) && !revive(file)) claimPrepared(file);
   if (auto it = textures_.find(file); it != textures_.end()) {
     Files::reportAsset(file, it->second->valid());
     it->second->lastUse_ = loads_;
@@ -464,7 +470,7 @@ void TextureCache::trimUnused() {
     if (bytes <= unusedBudget_) break;
     auto it = textures_.find(*name);
     bytes -= pixelBytes(*it->second);
-    textures_.erase(it);
+    releaseLater(it);
   }
 }
 
@@ -479,11 +485,34 @@ bool TextureCache::isCached(const std::string& file) const { return textures_.co
 void TextureCache::purge() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.use_count() == 1) {
-      it = textures_.erase(it);
+      it = releaseLater(it);
     } else {
       ++it;
     }
   }
+}
+
+TextureCache::TextureMap::iterator TextureCache::releaseLater(TextureMap::iterator it) {
+  releasing_.push_back(std::move(it->second));
+  return textures_.erase(it);
+}
+
+void TextureCache::releaseSome(size_t maxBytes) {
+  size_t bytes = 0;
+  while (!releasing_.empty() && (bytes == 0 || bytes + pixelBytes(*releasing_.front()) <= maxBytes)) {
+    bytes += pixelBytes(*releasing_.front()) + 1;
+    releasing_.pop_front();
+  }
+}
+
+bool TextureCache::revive(const std::string& file) {
+  for (auto it = releasing_.begin(); it != releasing_.end(); ++it) {
+    if ((*it)->name() != file) continue;
+    textures_[file] = std::move(*it);
+    releasing_.erase(it);
+    return true;
+  }
+  return false;
 }
 
 void TextureCache::clear() {
@@ -498,6 +527,7 @@ void TextureCache::clear() {
   expected_.clear();
   tag_.clear();
   textures_.clear();
+  releasing_.clear();
   reported_.clear();
 }
 

@@ -137,6 +137,9 @@ class TextureCache {
   // goes to the installed backend, which then holds its only copy. The frames meanwhile decode
   // nothing. Does nothing while images decode on demand (nothing would draw them).
   void prepare(const std::vector<std::string>& files);
+  // Images prepared and not loaded since stop waiting outside the budget (a new scene begins:
+  // what the last one was prepared for and did not load may go).
+  void forgetPrepared();
   // Images asked for and not yet in the cache.
   size_t preparing() const;
   // Waits for the images being prepared and adds them (tests, benchmarks).
@@ -162,7 +165,16 @@ class TextureCache {
   void claimPrepared(const std::string& file);
   void trimUnused();
   void workerLoop();
-  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  using TextureMap = std::unordered_map<std::string, std::shared_ptr<Texture>>;
+  // Textures a purge or the budget dropped go at the end of frames, a bounded number of bytes per
+  // frame (freeing a large image costs about as much as uploading it); a load or a prepare of
+  // one still waiting takes it back.
+  TextureMap::iterator releaseLater(TextureMap::iterator it);
+  void releaseSome(size_t maxBytes);
+  bool revive(const std::string& file);
+  static constexpr size_t kReleaseBytesPerFrame = 4u << 20;
+  TextureMap textures_;
+  std::deque<std::shared_ptr<Texture>> releasing_;
   std::unordered_map<std::string, bool> reported_;  // names whose failure was logged
   bool onDemand_ = false;
   uint64_t loads_ = 0;

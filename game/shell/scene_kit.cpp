@@ -141,7 +141,10 @@ void PrepareStop() {
 void FinishPreparing() { eng::TextureCache::get().finishPreparing(); }
 
 void BeginScreenImages(const std::string& screen) {
-  eng::TextureCache::get().setUsageTag(ScreenTag(screen));
+  eng::TextureCache& cache = eng::TextureCache::get();
+  // What was prepared for the scenes before and is still not loaded is left to the budget.
+  cache.forgetPrepared();
+  cache.setUsageTag(ScreenTag(screen));
   PrepareScreensFrom(screen);
 }
 

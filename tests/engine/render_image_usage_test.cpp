@@ -2,6 +2,7 @@
 // start has a tag's images decoded ahead (cached before the scene loads them, and the load then
 // decodes nothing), and a missing or broken list is logged once by name and changes nothing.
 #include "common/fresh_name.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/image_usage.h"
 #include "render_fixture.h"
 
@@ -104,6 +105,25 @@ TEST_F(ImageUsageTest, AMissingOrBrokenListIsLoggedOnceByNameAndExpectsNothing) 
     // Not even the good line before a broken one is taken.
     EXPECT_EQ(cachedAfterPreparing("stop 1 1"), (std::vector<bool>{false, false, false}));
   }
+}
+
+TEST_F(ImageUsageTest, AParticleBurstsNamedImageIsRememberedUnderEachTagItBurstsIn) {
+  writeBytes("fx.plist",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+             "<key>maxParticles</key><integer>10</integer>\n<key>particleLifespan</key><real>1</real>\n"
+             "<key>emissionRate</key><real>10</real>\n<key>duration</key><real>-1</real>\n"
+             "<key>textureFileName</key><string>a.png</string>\n</dict></plist>\n");
+  TextureCache& cache = TextureCache::get();
+  cache.setUsageTag("screen One");
+  auto first = ParticleSystem::create("fx.plist");
+  // The second scene bursts the same file while the first burst still shows its image: the
+  // parse and the image are shared, and the image is still remembered under the second tag.
+  cache.setUsageTag("stop 2 1");
+  auto second = ParticleSystem::create("fx.plist");
+  cache.setUsageTag("");
+  EXPECT_EQ(first->texture(), second->texture());
+  EXPECT_EQ(cache.usedUnder("screen One"), (std::vector<std::string>{"a.png"}));
+  EXPECT_EQ(cache.usedUnder("stop 2 1"), (std::vector<std::string>{"a.png"}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${IMAGE_USAGE_WORK}
   ${image_usage_commands}
   COMMAND ${CMAKE_COMMAND} -DOUT=${IMAGE_USAGE_LIST} "-DPARTS=${image_usage_parts}" -P ${IMAGE_USAGE_DIR}/merge.cmake
-  DEPENDS playday playday_game assets ${PLAYDAY_ASSET_DIR}/.generated ${IMAGE_USAGE_SCRIPTS} ${IMAGE_USAGE_DIR}/merge.cmake
+  DEPENDS playday playday_game playday_engine assets ${PLAYDAY_ASSET_DIR}/.generated ${IMAGE_USAGE_SCRIPTS} ${IMAGE_USAGE_DIR}/merge.cmake
   COMMENT "Recording the images each scene loads into ${IMAGE_USAGE_LIST}"
   VERBATIM)
 add_custom_target(image_usage ALL DEPENDS ${IMAGE_USAGE_LIST})
