@@ -70,7 +70,7 @@ void FrameLog::add(const FrameSample& frame) {
 RunFigures FrameLog::summarise() const {
   RunFigures run;
   run.frames = frames_.size();
-  Series logic, backend, whole, builds;
+  Series logic, backend, whole, builds, uploads;
   std::map<std::string, size_t> sceneIndex;
   std::vector<SceneSeries> perScene;
   auto sceneOf = [&](const std::string& name) -> size_t {
@@ -103,6 +103,10 @@ RunFigures FrameLog::summarise() const {
       logic.add(f.logicMs, visit.name);
       backend.add(f.backendMs, visit.name);
       whole.add(f.logicMs + f.backendMs, visit.name);
+      uploads.add(f.uploadMs, visit.name);
+      run.playUploads += f.uploads;
+      run.playUploadBytes += f.uploadBytes;
+      run.playUploadMs += f.uploadMs;
       perScene[at].logic.add(f.logicMs, visit.name);
       perScene[at].backend.add(f.backendMs, visit.name);
       ++run.scenes[at].frames;
@@ -114,6 +118,7 @@ RunFigures FrameLog::summarise() const {
   run.logic = logic.spread();
   run.backend = backend.spread();
   run.whole = whole.spread();
+  run.upload = uploads.spread();
   run.worstBuildMs = std::max(builds.worst, 0.0);
   run.worstBuildScene = builds.worstScene;
   for (size_t i = 0; i < run.scenes.size(); ++i) {
@@ -135,15 +140,18 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
   out += line("peak resident memory (VmHWM) %.0f MB\n", facts.peakResidentMB);
   out += line("images decoded on the main thread: %llu in play frames, %llu in scene-building frames\n",
               static_cast<unsigned long long>(run.playDecodes), static_cast<unsigned long long>(run.buildDecodes));
+  out += line("textures uploaded in play frames: %llu, %.0f MB in %.0f ms\n",
+              static_cast<unsigned long long>(run.playUploads), double(run.playUploadBytes) / 1e6, run.playUploadMs);
   out += line("play frames, ms %14s %8s %8s %8s  (scene of the worst)\n", "p50", "p90", "p99", "worst");
   out += spreadRow("logic + draw list", run.logic);
   out += spreadRow("backend + present", run.backend);
   out += spreadRow("whole frame", run.whole);
+  out += spreadRow("of it uploads", run.upload);
   out += line("worst scene build (logic + draw list) %.2f ms (%s)\n", run.worstBuildMs, run.worstBuildScene.c_str());
-  out += "slowest play frames by logic + draw list (game time: logic / backend ms, decodes, scene):\n";
+  out += "slowest play frames by logic + draw list (game time: logic / backend ms, decodes, uploads, scene):\n";
   for (const NotedFrame& n : run.slowestLogic)
-    out += line("  t %8.3f s: %7.2f / %6.2f ms, %u decoded, %s\n", n.frame.time, n.frame.logicMs, n.frame.backendMs,
-                n.frame.decodes, n.scene.c_str());
+    out += line("  t %8.3f s: %7.2f / %6.2f ms, %u decoded, %u uploaded in %.2f ms, %s\n", n.frame.time, n.frame.logicMs,
+                n.frame.backendMs, n.frame.decodes, n.frame.uploads, n.frame.uploadMs, n.scene.c_str());
   out += "per scene: play frames in ms, build: the frame that built it, peak: VmHWM in MB when entered\n";
   out += line("  %-20s %6s %7s %9s %9s %9s %9s %9s %7s %6s\n", "scene", "visits", "frames", "logic p99", "worst",
               "backend99", "worst", "build", "decodes", "peak");

@@ -1,7 +1,8 @@
 #pragma once
 // Figures of a script replayed in a window, frame by frame: the game's own time (the director's
-// step and building the draw list), the backend's (submitting the draw list, with the uploads of
-// what it draws first, and presenting it) and the images decoded inside the frame. The frame
+// step and building the draw list), the backend's (submitting the draw list, presenting it, and
+// every texture upload of the frame, also those made inside the step when prepared images are
+// handed over) and the images decoded inside the frame. The frame
 // before the running scene changes is the one that built the next scene: it is counted as that
 // scene's build, apart from play.
 #include <cstdint>
@@ -11,10 +12,13 @@
 namespace host {
 
 struct FrameSample {
-  double logicMs = 0;    // director step + draw list
-  double backendMs = 0;  // submission + present
+  double logicMs = 0;    // director step + draw list, uploads left out
+  double backendMs = 0;  // submission + present + uploads
   uint32_t decodes = 0;  // images decoded on the main thread within the frame
   double time = 0;       // game time at the frame's end (where it is in the script)
+  uint32_t uploads = 0;  // textures uploaded within the frame
+  double uploadMs = 0;   // their time (part of backendMs)
+  uint64_t uploadBytes = 0;
 };
 
 // One of the slowest play frames, to find in the script.
@@ -46,6 +50,9 @@ struct RunFigures {
   double worstBuildMs = 0;
   std::string worstBuildScene;
   uint64_t playDecodes = 0, buildDecodes = 0;
+  uint64_t playUploads = 0, playUploadBytes = 0;
+  double playUploadMs = 0;
+  FrameSpread upload;  // upload time of the play frames
   std::vector<SceneFigures> scenes;  // in the order first shown
   // The slowest play frames by logic + draw list, slowest first (at most kNotedFrames).
   std::vector<NotedFrame> slowestLogic;

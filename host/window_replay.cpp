@@ -1,5 +1,6 @@
 #include "host/window_replay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -72,22 +73,33 @@ class WindowReplay {
     eng::Director& d = eng::Director::get();
     eng::Renderer* renderer = eng::Renderer::backend();
     const uint64_t decoded = eng::imagesDecodedOnThisThread();
+    const eng::UploadTally before = eng::texturesUploadedOnThisThread();
     const Clock::time_point start = Clock::now();
     d.step(eng::HeadlessRuntime::kStep);
     eng::platform::buildDirectorFrame(queue_);
     const Clock::time_point built = Clock::now();
+    // Prepared images handed to the backend during the step are the backend's time.
+    const double uploadsInStep = eng::texturesUploadedOnThisThread().ms - before.ms;
     if (renderer) {
       eng::platform::submitDirectorFrame(*renderer, queue_);
       renderer->present();
     }
     const Clock::time_point shown = Clock::now();
+    const eng::UploadTally after = eng::texturesUploadedOnThisThread();
     gameSeconds_ = d.time();
     if (eng::Scene* s = d.runningScene(); s != shownScene_ || log_.size() == 0) {
       shownScene_ = s;
       log_.enterScene(s ? s->layerClassName() : "none", peakResidentMB());
     }
-    log_.add({msBetween(start, built), msBetween(built, shown),
-              static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded), gameSeconds_});
+    FrameSample f;
+    f.logicMs = std::max(0.0, msBetween(start, built) - uploadsInStep);
+    f.backendMs = msBetween(built, shown) + uploadsInStep;
+    f.decodes = static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded);
+    f.time = gameSeconds_;
+    f.uploads = static_cast<uint32_t>(after.count - before.count);
+    f.uploadMs = after.ms - before.ms;
+    f.uploadBytes = after.bytes - before.bytes;
+    log_.add(f);
     if (!window_->pollEvents()) driver.interrupt("the window was closed before the script ended");
   }
 

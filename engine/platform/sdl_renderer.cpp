@@ -22,6 +22,14 @@ std::unordered_set<TextureHandle*>& liveHandles() {
   return *handles;
 }
 
+thread_local UploadTally tUploads;
+
+void countUpload(Uint64 started, size_t bytes) {
+  ++tUploads.count;
+  tUploads.bytes += bytes;
+  tUploads.ms += double(SDL_GetPerformanceCounter() - started) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
 void releaseHandle(void* p) {
   auto* h = static_cast<TextureHandle*>(p);
   if (h->texture) SDL_DestroyTexture(h->texture);
@@ -165,6 +173,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
   const std::vector<uint8_t>& pixels = t->storedPixels();
   if (!t->valid()) return nullptr;  // an image decoded only now may turn out broken
   const PixelRect& stored = t->storedRect();
+  const Uint64 started = SDL_GetPerformanceCounter();
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, stored.width,
                                        stored.height);
   if (!tex) {
@@ -178,6 +187,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
   t->backendHandle = h;
   t->releaseHandle = &releaseHandle;
   t->uploaded();
+  countUpload(started, size_t(stored.width) * stored.height * 4);
   return tex;
 }
 
@@ -362,3 +372,7 @@ std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height) {
 }
 
 }  // namespace eng::platform
+
+namespace eng {
+UploadTally texturesUploadedOnThisThread() { return platform::tUploads; }
+}  // namespace eng

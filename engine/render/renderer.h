@@ -106,6 +106,13 @@ bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* err
 // How many images decodeImage decoded on the calling thread so far (frame statistics: a decode on
 // the main thread is one inside a frame).
 uint64_t imagesDecodedOnThisThread();
+// Texture uploads the SDL backend made on the calling thread so far: how many, their bytes and the
+// time they took (frame statistics: an upload inside the director's step is backend work).
+struct UploadTally {
+  uint64_t count = 0, bytes = 0;
+  double ms = 0;
+};
+UploadTally texturesUploadedOnThisThread();
 bool writePng(const Image& image, const std::string& path);
 // Renders one line of UTF-8 text in white with its alpha coverage; false when the font cannot be
 // opened (the reason goes to `error`).

@@ -32,9 +32,9 @@ TEST(FrameStats, PercentilesByNearestRankWithTheWorstScene) {
 TEST(FrameStats, TheFrameBeforeAChangeBuildsTheNextScene) {
   host::FrameLog log;
   log.enterScene("Menu", 100);
-  log.add({1, 5, 0});
-  log.add({2, 6, 1});
-  log.add({80, 7, 4});  // builds Game
+  log.add({1, 5, 0, 0, 1, 0.5, 100});
+  log.add({2, 6, 1, 0, 2, 3.0, 200});
+  log.add({80, 7, 4, 0, 9, 6.0, 900});  // builds Game
   log.enterScene("Game", 150);
   log.add({3, 8, 0});
   log.add({40, 9, 2});  // builds Menu again
@@ -47,6 +47,11 @@ TEST(FrameStats, TheFrameBeforeAChangeBuildsTheNextScene) {
   EXPECT_EQ(run.worstBuildScene, "Game");
   EXPECT_EQ(run.playDecodes, 1u);
   EXPECT_EQ(run.buildDecodes, 6u);
+  EXPECT_EQ(run.playUploads, 3u) << "the build's uploads are not play's";
+  EXPECT_EQ(run.playUploadBytes, 300u);
+  EXPECT_DOUBLE_EQ(run.playUploadMs, 3.5);
+  EXPECT_DOUBLE_EQ(run.upload.worst, 3.0);
+  EXPECT_EQ(run.upload.worstScene, "Menu");
   EXPECT_DOUBLE_EQ(run.logic.worst, 4);
   EXPECT_EQ(run.logic.worstScene, "Menu");
   EXPECT_DOUBLE_EQ(run.backend.worst, 10);
@@ -96,7 +101,7 @@ TEST(FrameStats, TheReportShowsTheFigures) {
   log.add({1.5, 2.25, 0});
   log.add({30, 1, 3});
   log.enterScene("Game");
-  log.add({0.5, 4, 0, 12.25});
+  log.add({0.5, 4, 0, 12.25, 2, 1.25, 3'000'000});
   host::ReplayFacts facts;
   facts.script = "tour.script";
   facts.renderer = "opengl";
@@ -106,7 +111,8 @@ TEST(FrameStats, TheReportShowsTheFigures) {
   const std::string report = host::formatReport(facts, log.summarise());
   for (const char* part : {"tour.script", "renderer opengl, 1024 x 768", "(VmHWM) 123 MB", "frames 3", "1 of them building",
                            "0 in play frames, 3 in scene-building frames", "worst scene build (logic + draw list) 30.00 ms (Game)",
-                           "t   12.250 s:    0.50 /   4.00 ms, 0 decoded, Game"})
+                           "t   12.250 s:    0.50 /   4.00 ms, 0 decoded, 2 uploaded in 1.25 ms, Game",
+                           "textures uploaded in play frames: 2, 3 MB in 1 ms"})
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
