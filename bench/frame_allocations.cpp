@@ -251,6 +251,13 @@ bool isMiniGame(tour::Activity a) {
   return a != tour::Activity::MainScreen && a != tour::Activity::ActivitySelection;
 }
 
+// A menu screen shows while LEVEL_NO already names the activity chosen.
+bool isMenu(const std::string& scene) {
+  for (const char* m : {"LoadingScreenStart", "MainScreen", "LevelScreen", "SubLevelScreen", "Ad_Popup", "LoadingScreen"})
+    if (scene == m) return true;
+  return false;
+}
+
 // The script's wait: frames from a second after the last input on count as "play" (what a tap
 // started, a dance, a reaction; one-off bursts included).
 void playWait(FrameCounter& fc, eng::HeadlessRuntime& rt, double seconds, double lastInput) {
@@ -433,7 +440,8 @@ void BM_FrameAllocations(benchmark::State& state) {
       eng::Scene* s = eng::Director::get().runningScene();
       if (ok && c->op == host::ScriptOp::Until && s && s != measured) {
         measured = s;
-        if (isMiniGame(tour::CurrentStop().activity)) entered.insert({LEVEL_NO, RSCENENO});
+        if (isMiniGame(tour::CurrentStop().activity) && !isMenu(s->layerClassName()))
+          entered.insert({LEVEL_NO, RSCENENO});
         enterVisit(fc, rt, visits);
       }
       if (!ok) std::fprintf(stderr, "script line %d: %s\n", number, error.c_str());
@@ -469,6 +477,19 @@ void BM_FrameAllocations(benchmark::State& state) {
                 r.frames ? double(r.bytes) / double(r.frames) : 0.0);
     framesWith += r.withAllocs;
     frames += r.frames;
+  }
+  // Per phase over every row: frames, frames with allocations, rows with any.
+  std::printf("\n%-5s %8s %12s %6s %14s\n", "phase", "frames", "with allocs", "rows", "rows w/ allocs");
+  for (Phase p : {Phase::Idle, Phase::Drag, Phase::Play, Phase::Tap}) {
+    long n = 0, with = 0, count = 0, rowsWith = 0;
+    for (const Row& r : rows) {
+      if (r.kind != p) continue;
+      n += r.frames;
+      with += r.withAllocs;
+      ++count;
+      rowsWith += r.withAllocs > 0;
+    }
+    std::printf("%-5s %8ld %12ld %6ld %14ld\n", phaseName(p), n, with, count, rowsWith);
   }
   state.counters["frames"] = double(frames);
   state.counters["frames_with_allocs"] = double(framesWith);
