@@ -29,6 +29,7 @@
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
 #include "engine/render/render_queue.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "game/menus/loading_screen.h"
 #include "game/shell/globals.h"
@@ -168,6 +169,7 @@ struct FrameCount {
 // the frame that follows), building the draw list at the end of each.
 struct FrameCounter {
   bool on = false;
+  bool submit = false;  // also to the installed backend
   Phase phase = Phase::Other;
   int visit = -1;
   AllocCounts start;
@@ -179,6 +181,11 @@ struct FrameCounter {
     if (!on) return;
     eng::Director& d = eng::Director::get();
     d.render(queue);
+    if (eng::Renderer* r = submit ? eng::Renderer::backend() : nullptr) {
+      r->beginFrame({0, 0, 0, 255});
+      r->submit(queue, d.winSize());
+      r->present();
+    }
     const AllocCounts now = gCounts;
     frames.push_back(
         {d.runningScene(), visit, phase, {now.calls - start.calls, now.bytes - start.bytes}, stackStart, gStackCount});
@@ -393,7 +400,12 @@ void BM_FrameAllocations(benchmark::State& state) {
     gRecordStacks = gStacks != nullptr;
   }
   std::vector<Row> rows;
+  // PLAYDAY_ALLOC_SUBMIT=1: every frame is also submitted to the software backend (a small target),
+  // uploads of newly drawn images included.
+  const bool submit = std::getenv("PLAYDAY_ALLOC_SUBMIT") != nullptr;
   for (auto _ : state) {
+    if (submit) eng::Renderer::setBackend(eng::platform::createSoftwareRenderer(256, 192));
+    fc.submit = submit;
     std::filesystem::remove_all(data);
     host::ScriptDriver driver(o);
     // Images decoded when loaded (or ahead), as in a window.
@@ -461,6 +473,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     tCounting = false;
     fc.on = false;
     if (hostcall::installed() == &quietHost) hostcall::install(quietHost.inner);
+    if (submit) eng::Renderer::resetBackend();
     if (!ok) {
       state.SkipWithError("the tour failed");
       break;
