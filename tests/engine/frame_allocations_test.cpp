@@ -85,11 +85,15 @@ class SteadyFrames : public ::testing::Test {
     rt.step();
     Director::get().render(queue);
   }
-  // Allocations over `frames` frames.
-  size_t allocationsOver(int frames) {
+  // Allocations of `times` runs of `f`.
+  template <class F>
+  static size_t allocationsOf(int times, F&& f) {
     CountAllocations count;
-    for (int i = 0; i < frames; ++i) frame();
+    for (int i = 0; i < times; ++i) f(i);
     return count.count();
+  }
+  size_t allocationsOver(int frames) {
+    return allocationsOf(frames, [this](int) { frame(); });
   }
   Texture* image(const std::string& name) { return TextureCache::get().add(name, 4, 4, {255, 255, 255, 255}); }
 
@@ -122,15 +126,10 @@ TEST_F(SteadyFrames, TouchMovesReachTheirListenerWithoutAllocating) {
   EventDispatcher& events = Director::get().eventDispatcher();
   events.touchBegan({100, 100});
   events.touchMoved({101, 100});
-  size_t allocations = 0;
-  {
-    CountAllocations count;
-    for (int i = 0; i < 30; ++i) {
-      events.touchMoved({102.0f + float(i), 100});
-      frame();
-    }
-    allocations = count.count();
-  }
+  const size_t allocations = allocationsOf(30, [&](int i) {
+    events.touchMoved({102.0f + float(i), 100});
+    frame();
+  });
   events.touchEnded({140, 100});
   EXPECT_EQ(moves, 31);
   EXPECT_EQ(allocations, 0u);
@@ -148,15 +147,10 @@ TEST_F(SteadyFrames, ATapOnAFullSceneFindsItsListenerWithoutAllocating) {
   EventDispatcher& events = Director::get().eventDispatcher();
   events.touchBegan({10, 10});
   events.touchEnded({10, 10});
-  size_t allocations = 0;
-  {
-    CountAllocations count;
-    for (int i = 0; i < 5; ++i) {
-      events.touchBegan({10, 10});
-      events.touchEnded({10, 10});
-    }
-    allocations = count.count();
-  }
+  const size_t allocations = allocationsOf(5, [&](int) {
+    events.touchBegan({10, 10});
+    events.touchEnded({10, 10});
+  });
   EXPECT_EQ(began, 6) << "one listener a tap: it swallows the touch";
   EXPECT_EQ(ended, 6);
   EXPECT_EQ(allocations, 0u);
@@ -181,9 +175,8 @@ TEST_F(SteadyFrames, ANewParticleSystemDrawsIntoTheBuffersOthersGrew) {
   for (int i = 0; i < 30; ++i) frame();
   ASSERT_EQ(second->particleCount(), 200);
   queue.clear();
-  CountAllocations count;
-  second->visit(queue, Mat4::identity());
-  EXPECT_EQ(count.count(), 0u) << "its draw grows no buffers of its own";
+  EXPECT_EQ(allocationsOf(1, [&](int) { second->visit(queue, Mat4::identity()); }), 0u)
+      << "its draw grows no buffers of its own";
 }
 
 TEST_F(SteadyFrames, MotionStreakRedrawsWithoutAllocating) {
