@@ -169,4 +169,6 @@ double peakResidentMB() {
   return 0;
 }
 
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 }  // namespace host

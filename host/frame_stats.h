@@ -88,5 +88,7 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run);
 
 // This process's resident memory high-water mark (VmHWM) in MB; 0 where it cannot be read.
 double peakResidentMB();
+// Starts a new high-water mark at the present resident memory (where the system allows it).
+void resetPeakResident();
 
 }  // namespace host

@@ -50,6 +50,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!value(out.stats)) return fail("--stats needs a file (or -)");
     } else if (a == "--write-image-usage") {
       if (!value(out.imageUsage)) return fail("--write-image-usage needs a file");
+    } else if (a == "--repeat") {
+      if (!value(v) || !parseNumber(v, out.repeat) || out.repeat < 1) return fail("--repeat needs a count of 1 or more");
     } else if (a == "--record") {
       if (!value(out.record)) return fail("--record needs a file");
     } else if (isWindowOption(a)) {
@@ -66,6 +68,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     return fail("--record records a played desktop session (not with --headless or --script)");
   if (!out.stats.empty() && (out.headless || out.script.empty()))
     return fail("--stats measures a script replayed in a window (--script without --headless)");
+  if (out.repeat > 1 && (out.headless || out.script.empty() || out.script == "-"))
+    return fail("--repeat replays a script file in a window (--script FILE without --headless)");
   if (!out.imageUsage.empty() && (!out.headless || out.script.empty()))
     return fail("--write-image-usage goes with --headless --script");
   return eng::platform::parseWindowOptions(windowArgs, out.window, error);
@@ -91,6 +95,8 @@ std::string usage() {
          "  --trace FILE|-     driver: write the JSON Lines trace (- writes standard output)\n"
          "  --stats FILE|-     window replay: write its frame times and peak memory (- writes\n"
          "                     standard error)\n"
+         "  --repeat N         window replay: run the script N times in one process and window\n"
+         "                     (figures per pass, the peak memory of each its own)\n"
          "  --write-image-usage FILE\n"
          "                     headless driver: after the script, write the images each scene\n"
          "                     loaded (the image usage list the build puts beside the asset pack)\n"

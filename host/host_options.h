@@ -29,8 +29,10 @@ struct HostOptions {
   std::string imageUsage;
   // Desktop: write the session as a driver script.
   std::string record;
-  // A script replayed in a window: its frame figures ("-": standard error; empty: none).
+  // A script replayed in a window: its frame figures ("-": standard error; empty: none), and how
+  // many times it runs in the one process and window.
   std::string stats;
+  int repeat = 1;
 };
 
 // False with a message in `error` for an unknown option or a malformed value.

@@ -29,23 +29,31 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
 // The window, and what each frame of the replay does in it.
 class WindowReplay {
  public:
+  // Opens the window for the first run; later runs (a new driver each) are shown in the same one.
   bool attach(const HostOptions& options, ScriptDriver& driver, std::string* error) {
-    eng::platform::WindowOptions windowOptions = options.window;
-    windowOptions.vsync = false;
-    window_ = eng::platform::Window::open(windowOptions);
     if (!window_) {
-      *error = "no display to open a window on (try --headless)";
-      return false;
+      eng::platform::WindowOptions windowOptions = options.window;
+      windowOptions.vsync = false;
+      window_ = eng::platform::Window::open(windowOptions);
+      if (!window_) {
+        *error = "no display to open a window on (try --headless)";
+        return false;
+      }
+      window_->setReplaying(true);
     }
-    window_->setReplaying(true);
+    eng::Director::get().view().setFrameSize(window_->drawableSize());
     // Images are decoded when loaded and uploaded when first drawn, as when playing.
     eng::TextureCache::get().setDecodeOnDemand(false);
     driver.runtime().setFrame([this, &driver] { frame(driver); });
+    log_ = FrameLog();
+    shownScene_ = nullptr;
+    gameSeconds_ = 0;
     started_ = Clock::now();
     return true;
   }
 
-  void writeStats(const HostOptions& options) const {
+  // The figures of run `run` (from 1) of options.repeat.
+  void writeStats(const HostOptions& options, int run) const {
     if (options.stats.empty() || !window_) return;
     ReplayFacts facts;
     facts.script = options.script == "-" ? "standard input" : options.script;
@@ -56,12 +64,13 @@ class WindowReplay {
     facts.gameSeconds = gameSeconds_;
     facts.wallSeconds = msBetween(started_, Clock::now()) / 1000.0;
     facts.peakResidentMB = peakResidentMB();
-    const std::string report = formatReport(facts, log_.summarise());
+    std::string report = formatReport(facts, log_.summarise());
+    if (options.repeat > 1) report = "== pass " + std::to_string(run) + " of " + std::to_string(options.repeat) + "\n" + report;
     if (options.stats == "-") {
       std::fputs(report.c_str(), stderr);
       return;
     }
-    FILE* out = std::fopen(options.stats.c_str(), "w");
+    FILE* out = std::fopen(options.stats.c_str(), run == 1 ? "w" : "a");
     const bool written = out && std::fputs(report.c_str(), out) >= 0;
     if ((out && std::fclose(out) != 0) || !written)
       std::fprintf(stderr, "playday: cannot write the figures to %s\n", options.stats.c_str());
@@ -116,10 +125,14 @@ class WindowReplay {
 
 int runWindowScript(const HostOptions& options) {
   WindowReplay replay;
-  const int code = runScript(
-      options, [&](ScriptDriver& driver, std::string* error) { return replay.attach(options, driver, error); });
-  replay.writeStats(options);
-  return code;
+  for (int run = 1; run <= options.repeat; ++run) {
+    resetPeakResident();
+    const int code = runScript(
+        options, [&](ScriptDriver& driver, std::string* error) { return replay.attach(options, driver, error); });
+    replay.writeStats(options, run);
+    if (code != 0) return code;
+  }
+  return 0;
 }
 
 }  // namespace host

@@ -8,7 +8,9 @@ namespace host {
 // fast as frames are made, the script's times are game time as headless). The input of the
 // window does not reach the game, so the run and its trace are the headless run's. Returns the
 // exit code (the script's, or 1 when no window opens or it is closed before the end); with
-// options.stats, writes the frame figures (host/frame_stats.h) there.
+// options.stats, writes the frame figures (host/frame_stats.h) there. options.repeat runs the script
+// that many times, each on a new driver in the same window, stopping at the first failure; the
+// peak memory is reset before each run, so each run's figure is its own.
 int runWindowScript(const HostOptions& options);
 
 }  // namespace host

@@ -3,20 +3,23 @@
 # software OpenGL (llvmpipe), and prints the replay's figures: peak resident memory, frame times
 # (the game's logic + draw list apart from the backend's submission + present: p50, p90, p99 and
 # the worst with its scene), every scene's worst frames and builds, and the images decoded inside
-# frames. Each run is a fresh process with fresh settings. Installs Xvfb and Mesa when missing, and
-# builds the game when it is not built yet.
-#   ./scripts/window-tour.sh [--runs N] [--script FILE] [other playday options...]
+# frames. Each run is a fresh process with fresh settings; --tours N plays the tour N times in that
+# one process and window (a peak memory per tour: does it grow?). Installs Xvfb and Mesa when
+# missing, and builds the game when it is not built yet.
+#   ./scripts/window-tour.sh [--runs N] [--tours N] [--script FILE] [other playday options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-lib.sh
 install_debian_packages xvfb xauth libgl1-mesa-dri libglx-mesa0
 
 runs=1
+tours=1
 script=tests/host/tour.script
 extra=()
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --tours) tours=$2; shift 2 ;;
     --script) script=$2; shift 2 ;;
     *) extra+=("$1"); shift ;;
   esac
@@ -38,7 +41,7 @@ for run in $(seq 1 "$runs"); do
   status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$build/bin/playday" --script "$script" --data-dir "$work/data-$run" --stats "$work/stats-$run.txt" \
-    ${extra[@]+"${extra[@]}"} 2> "$work/err-$run.txt" || status=$?
+    --repeat "$tours" ${extra[@]+"${extra[@]}"} 2> "$work/err-$run.txt" || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$work/err-$run.txt" >&2
     echo "window-tour: the replay failed (exit status $status)" >&2

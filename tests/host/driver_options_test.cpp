@@ -22,6 +22,10 @@ TEST(DriverOptions, ScriptTraceAndRecord) {
   host::HostOptions measured;
   ASSERT_TRUE(host::parseHostOptions({"--script", "a.script", "--stats", "-"}, measured, &error)) << error;
   EXPECT_EQ(measured.stats, "-");
+  EXPECT_EQ(measured.repeat, 1);
+  host::HostOptions repeated;
+  ASSERT_TRUE(host::parseHostOptions({"--script", "a.script", "--repeat", "3"}, repeated, &error)) << error;
+  EXPECT_EQ(repeated.repeat, 3);
 
   host::HostOptions rec;
   ASSERT_TRUE(host::parseHostOptions({"--record", "s.script"}, rec, &error)) << error;
@@ -31,7 +35,10 @@ TEST(DriverOptions, ScriptTraceAndRecord) {
   const std::vector<std::vector<std::string>> kBad = {
       {"--script"}, {"--trace"}, {"--record"}, {"--stats"}, {"--headless", "--record", "s.script"},
       {"--script", "a.script", "--record", "s.script"}, {"--stats", "s.txt"},
-      {"--headless", "--script", "a.script", "--stats", "s.txt"}};
+      {"--headless", "--script", "a.script", "--stats", "s.txt"},
+      {"--script", "a.script", "--repeat", "0"}, {"--script", "a.script", "--repeat", "x"},
+      {"--script", "a.script", "--repeat"}, {"--headless", "--script", "a.script", "--repeat", "2"},
+      {"--script", "-", "--repeat", "2"}, {"--repeat", "2"}};
   for (const auto& args : kBad) {
     host::HostOptions bad;
     error.clear();

@@ -3,6 +3,7 @@
 #include "host/frame_stats.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -116,6 +117,21 @@ TEST(FrameStats, TheReportShowsTheFigures) {
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
-TEST(FrameStats, PeakResidentMemoryIsRead) { EXPECT_GT(host::peakResidentMB(), 1.0); }
+TEST(FrameStats, PeakResidentMemoryIsReadAndStartedAgain) {
+  const double before = host::peakResidentMB();
+  EXPECT_GT(before, 1.0);
+  {
+    // 64 MB mapped and touched page by page, then unmapped (past any allocator's own keeping).
+    constexpr size_t kBytes = 64u << 20;
+    void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    for (size_t i = 0; i < kBytes; i += 4096) static_cast<char*>(block)[i] = char(i);
+    EXPECT_GE(host::peakResidentMB(), before + 60);
+    munmap(block, kBytes);
+  }
+  const double raised = host::peakResidentMB();
+  host::resetPeakResident();
+  EXPECT_LT(host::peakResidentMB(), raised - 30) << "the new mark starts at the memory in use now";
+}
 
 }  // namespace

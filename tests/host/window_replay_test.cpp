@@ -64,6 +64,24 @@ TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
   EXPECT_NE(figures.find("peak resident memory (VmHWM) "), std::string::npos) << figures;
 }
 
+TEST_F(DriverTest, WindowReplayRepeatsInOneWindow) {
+  const auto stats = dir / "stats.txt";
+  const drivertest::PlayRun r = play("host interstitial on\nuntil scene MainScreen timeout 20\nsync\n",
+                                     std::string(kSmallFrame) + " --repeat 2 --stats '" + stats.string() + "'", "data",
+                                     Shown::DummyWindow);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The trace is the last run's, whole.
+  EXPECT_EQ(r.scenes(), (std::vector<std::string>{"run LoadingScreenStart", "replace MainScreen"}));
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_EQ(r.trace.back()["ev"], "sync");
+  const std::string figures = drivertest::readFile(stats);
+  const size_t first = figures.find("== pass 1 of 2\nreplay of "), second = figures.find("== pass 2 of 2\nreplay of ");
+  ASSERT_NE(first, std::string::npos) << figures;
+  ASSERT_NE(second, std::string::npos) << figures;
+  EXPECT_LT(first, second);
+  EXPECT_NE(figures.find("MainScreen", second), std::string::npos) << figures;
+}
+
 TEST_F(DriverTest, WindowReplayFailsAsHeadlessDoes) {
   struct Case {
     const char* script;
