@@ -152,7 +152,7 @@ std::string tourScript() {
 enum class Phase { Other, Settle, Idle, Drag, Play, Tap };
 
 constexpr double kSettleSeconds = 2.0;
-constexpr double kIdleSeconds = 3.0;
+constexpr double kIdleSeconds = 15.0;
 constexpr double kDragLeadSeconds = 0.25;
 constexpr double kAfterInputSeconds = 1.0;
 

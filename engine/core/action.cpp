@@ -407,6 +407,8 @@ Animate::Animate(FrameAnimation anim)
 void Animate::start(Node* t) {
   IntervalAction::start(t);
   shown_ = -1;
+  // Only an animation that restores its target's frame keeps a copy of its name.
+  if (!anim_.restoreOriginalFrame) return;
   if (auto* f = dynamic_cast<FrameTarget*>(t)) original_ = f->currentFrame();
 }
 

@@ -202,7 +202,7 @@ int Node::numberOfRunningActions() const {
 // ---- timers ----
 
 void Node::schedule(std::function<void(float)> fn, std::string key, double interval, unsigned repeat, double delay) {
-  auto t = std::make_unique<Timer>();
+  std::unique_ptr<Timer> t = Director::get().scheduler().newTimer();
   t->key = std::move(key);
   t->fn = std::move(fn);
   t->interval = interval < 0 ? 0 : interval;

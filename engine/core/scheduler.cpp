@@ -9,6 +9,8 @@ namespace eng {
 namespace {
 // Frame times are sums of 1/60; a callback due at 0.6 s must fire on the 36th frame.
 constexpr double kTimeEpsilon = 1e-7;
+// Retired timers kept for reuse, at most.
+constexpr size_t kSpareTimers = 256;
 }  // namespace
 
 void Scheduler::track(Node* node) {
@@ -97,7 +99,19 @@ void Scheduler::tick(double dt) {
   ticking_ = false;
   compact();
   retiredActions_.clear();
+  for (auto& t : retiredTimers_) {
+    t->fn = nullptr;  // what the call-back holds goes now, as with the timer itself
+    if (spareTimers_.size() < kSpareTimers) spareTimers_.push_back(std::move(t));
+  }
   retiredTimers_.clear();
+}
+
+std::unique_ptr<Timer> Scheduler::newTimer() {
+  if (spareTimers_.empty()) return std::make_unique<Timer>();
+  std::unique_ptr<Timer> t = std::move(spareTimers_.back());
+  spareTimers_.pop_back();
+  *t = Timer{};
+  return t;
 }
 
 void Scheduler::stepActions(double dt) {

@@ -36,6 +36,9 @@ class Scheduler {
   void addAction(Node* node, std::unique_ptr<Action> action);
   void removeAction(Node* node, Action* action);
   void removeAllActions(Node* node);
+  // A timer to fill in and add: one a past frame retired when there is one, so that a node
+  // scheduling itself again and again (an idle cycle) allocates nothing.
+  std::unique_ptr<Timer> newTimer();
   void addTimer(Node* node, std::unique_ptr<Timer> timer);
   void removeTimer(Node* node, std::string_view key);
   void removeAllTimers(Node* node);
@@ -53,6 +56,7 @@ class Scheduler {
   std::vector<Node*> nodes_;
   std::vector<std::unique_ptr<Action>> retiredActions_;
   std::vector<std::unique_ptr<Timer>> retiredTimers_;
+  std::vector<std::unique_ptr<Timer>> spareTimers_;  // retired, emptied, to be reused
   uint64_t tick_ = 0;
   bool ticking_ = false;
   bool needsCompact_ = false;

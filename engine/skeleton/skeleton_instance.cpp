@@ -9,16 +9,26 @@ SkeletonInstance::SkeletonInstance(std::shared_ptr<const SkeletonData> data) : d
   bones_.resize(data_->bones.size());
   slots_.reserve(data_->slots.size());
   for (const SlotData& s : data_->slots) slots_.emplace_back(s);
+  spare_.reserve(kSpareEntries);
   setToSetupPose();
 }
 
 // ---- tracks ----
 
 std::unique_ptr<TrackEntry> SkeletonInstance::makeEntry(const Animation& anim, int index, bool loop) {
-  auto e = std::make_unique<TrackEntry>();
-  e->name_ = anim.name;
+  std::unique_ptr<TrackEntry> e;
+  if (spare_.empty()) {
+    e = std::make_unique<TrackEntry>();
+  } else {
+    e = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  e->name_.assign(anim.name);  // in place: the entry keeps its name's buffer
   e->loop_ = loop;
   e->end_ = anim.duration;
+  e->delay_ = 0;
+  e->time_ = 0;
+  e->start_ = 0;
   e->animation_ = index;
   return e;
 }
@@ -35,6 +45,7 @@ double SkeletonInstance::queuedStart(const TrackEntry& last, float delay) {
 TrackEntry* SkeletonInstance::setAnimation(int track, int animation, bool loop) {
   if (tracks_.size() <= size_t(track)) tracks_.resize(track + 1);
   auto& q = tracks_[track];
+  for (auto& e : q) retire(std::move(e));
   q.clear();
   q.push_back(makeEntry(data_->animations[animation], animation, loop));
   return q.back().get();
@@ -59,7 +70,12 @@ TrackEntry* SkeletonInstance::current(int track) const {
   return tracks_[track].front().get();
 }
 
-void SkeletonInstance::clearTracks() { tracks_.clear(); }
+void SkeletonInstance::clearTracks() {
+  for (auto& q : tracks_) {
+    for (auto& e : q) retire(std::move(e));
+    q.clear();
+  }
+}
 
 void SkeletonInstance::advance(double dt) {
   for (auto& q : tracks_) {
@@ -68,6 +84,7 @@ void SkeletonInstance::advance(double dt) {
     // The next entry takes over once the current one reaches its start, keeping the time left over.
     while (q.size() > 1 && q.front()->time_ + kTrackEpsilon >= q[1]->start_) {
       const double left = std::max(0.0, q.front()->time_ - q[1]->start_);
+      retire(std::move(q.front()));
       q.erase(q.begin());
       q.front()->time_ = left < kTrackEpsilon ? 0.0 : left;
     }

@@ -69,7 +69,10 @@ class SkeletonInstance {
 
  private:
   void updateBone(size_t index);
-  static std::unique_ptr<TrackEntry> makeEntry(const Animation& anim, int index, bool loop);
+  // A fresh entry, made from one a track let go of when there is one (a character's idle cycle
+  // queues its animations again and again without allocating).
+  std::unique_ptr<TrackEntry> makeEntry(const Animation& anim, int index, bool loop);
+  void retire(std::unique_ptr<TrackEntry> e) { spare_.push_back(std::move(e)); }
   // When an entry queued after `last` with `delay` starts, on the clock of `last`.
   static double queuedStart(const TrackEntry& last, float delay);
   // The time inside the animation that an entry shows: looped entries wrap, others hold the end.
@@ -80,6 +83,9 @@ class SkeletonInstance {
   std::vector<int> drawOrder_;
   int skin_ = 0;
   std::vector<std::vector<std::unique_ptr<TrackEntry>>> tracks_;
+  // Room for the entries a character's idle cycles let go of (a cycle queues up to four).
+  static constexpr size_t kSpareEntries = 8;
+  std::vector<std::unique_ptr<TrackEntry>> spare_;
 };
 
 // Bounding box of the attachments shown in the setup pose (empty when none is).

@@ -64,7 +64,8 @@ class SkeletonNode : public Node {
   std::string imageFile() const override { return file_; }
 
   // Replaces what plays on the track and drops its queue. Unknown names log a warning, keep the
-  // track as it was and return null.
+  // track as it was and return null. An entry returned here or by addAnimation is valid until its
+  // track lets it go (a later setAnimation, the queue moving past it): entries are reused.
   TrackEntry* setAnimation(int track, const std::string& name, bool loop);
   // Appends after the track's last entry; delay <= 0 means when the previous animation ends.
   TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay);

@@ -16,6 +16,7 @@
 #include "engine/render/render_queue.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "skeleton_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PLAYDAY_COUNTS_ALLOCATIONS 0
@@ -179,6 +180,25 @@ TEST_F(SteadyFrames, ANewParticleSystemDrawsIntoTheBuffersOthersGrew) {
       << "its draw grows no buffers of its own";
 }
 
+// A call-back that schedules itself again each time it runs, as a character's idle cycle does.
+struct Cycle {
+  Node* node;
+  int* runs;
+  void operator()(float) const {
+    ++*runs;
+    node->scheduleOnce(*this, "cycle", 0.1);
+  }
+};
+
+TEST_F(SteadyFrames, ANodeSchedulingItselfAgainReusesItsTimers) {
+  Node* n = scene->addChild(Node::create());
+  int runs = 0;
+  n->scheduleOnce(Cycle{n, &runs}, "cycle", 0.1);
+  allocationsOver(12);  // the first two runs
+  EXPECT_EQ(allocationsOver(60), 0u);
+  EXPECT_GE(runs, 11) << "it still runs every 0.1 s";
+}
+
 TEST_F(SteadyFrames, MotionStreakRedrawsWithoutAllocating) {
   MotionStreak* streak = scene->addChild(MotionStreak::create(10.0f, 1, 8, {255, 0, 0}, ""));
   for (int i = 0; i < 20; ++i) {
@@ -188,6 +208,36 @@ TEST_F(SteadyFrames, MotionStreakRedrawsWithoutAllocating) {
   ASSERT_GE(streak->pointCount(), 10u);
   EXPECT_EQ(allocationsOver(30), 0u) << "a still head: the trail is redrawn every frame";
   EXPECT_GT(queue.vertices().size(), 20u);
+}
+
+class SteadySkeleton : public eng::testing::SkeletonFixture {
+ protected:
+  void SetUp() override {
+    SkeletonFixture::SetUp();
+    if (!PLAYDAY_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+  }
+};
+
+TEST_F(SteadySkeleton, AnIdleCycleQueuesItsAnimationsAgainWithoutAllocating) {
+  const auto data = parse(eng::testing::kChainSkeleton);
+  skel::SkeletonInstance figure(data);
+  const int turn = data->findAnimation("Turn"), loop = data->findAnimation("Loop");
+  // One cycle: the turn, then the loop twice (0.55 + 0.8 s), queued anew each time.
+  auto cycle = [&] {
+    figure.setAnimation(1, turn, false);
+    figure.addAnimation(1, loop, false, 0);
+    figure.addAnimation(1, loop, false, 0);
+    for (int i = 0; i < 81; ++i) {
+      figure.advance(1.0 / 60);
+      figure.pose();
+    }
+  };
+  cycle();
+  CountAllocations count;
+  for (int i = 0; i < 5; ++i) cycle();
+  EXPECT_EQ(count.count(), 0u);
+  ASSERT_NE(figure.current(1), nullptr);
+  EXPECT_EQ(figure.current(1)->animationName(), "Loop") << "the cycle still plays through its queue";
 }
 
 }  // namespace
