@@ -112,6 +112,21 @@ std::shared_ptr<const ParsedParticles> parseParticles(const std::string& plistFi
   parsedParticles().store(plistFile, parsed, {plistFile});
   return parsed;
 }
+std::shared_ptr<Texture> imageOf(const std::string& plistFile, const ParsedParticles& parsed) {
+  if (parsed.imageFile) {
+    TextureCache& cache = TextureCache::get();
+    return cache.share(cache.load(*parsed.imageFile));
+  }
+  if (!parsed.embedded) parsed.embedded = particles::loadParticleTexture(plistFile, parsed.withImage);
+  return parsed.embedded;
+}
+
+template <class Each>
+void forEachUsedUnder(const std::string& tag, Each each) {
+  const auto it = particleUsage().find(tag);
+  if (it == particleUsage().end()) return;
+  for (const std::string& f : it->second.files) each(f);
+}
 }  // namespace
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
@@ -126,13 +141,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
   const ParticleConfig& config = parsed->config;
   ps->config_ = config;
   ps->positionType_ = static_cast<PositionType>(std::clamp(config.positionType, 0, 2));
-  if (parsed->imageFile) {
-    TextureCache& cache = TextureCache::get();
-    ps->keep_ = cache.share(cache.load(*parsed->imageFile));
-  } else {
-    if (!parsed->embedded) parsed->embedded = particles::loadParticleTexture(plistFile, parsed->withImage);
-    ps->keep_ = parsed->embedded;
-  }
+  ps->keep_ = imageOf(plistFile, *parsed);
   ps->texture_ = ps->keep_.get();
   ps->particles_.reserve(static_cast<size_t>(std::max(0, config.maxParticles)));
   return ps;
@@ -140,11 +149,13 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
 
 void ParticleSystem::parseAhead(const std::string& plistFile) { parseParticles(plistFile); }
 
-void ParticleSystem::parseAheadUsedUnder(const std::string& tag) {
-  const auto it = particleUsage().find(tag);
-  if (it == particleUsage().end()) return;
-  for (const std::string& f : it->second.files) parseAhead(f);
+void ParticleSystem::parseAheadUsedUnder(const std::string& tag) { forEachUsedUnder(tag, parseAhead); }
+
+void ParticleSystem::loadAhead(const std::string& plistFile) {
+  if (const auto parsed = parseParticles(plistFile)) imageOf(plistFile, *parsed);
 }
+
+void ParticleSystem::loadAheadUsedUnder(const std::string& tag) { forEachUsedUnder(tag, loadAhead); }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {
   auto ps = std::make_unique<ParticleSystem>();

@@ -130,12 +130,17 @@ constexpr int kCompletionSystems = 3;
 std::string CompletionParticleFile(int i) { return "PC_Particle" + std::to_string(i) + ".plist"; }
 }  // namespace
 
+// The bursts every scene may play (events, the completion).
+template <class Each>
+void ForEachCommonBurst(Each each) {
+  for (int k = 1; k <= GeneratorClass2::kEventParticleKinds; ++k) each(GeneratorClass2::EventParticleFile(k));
+  for (int i = 1; i <= kCompletionSystems; ++i) each(CompletionParticleFile(i));
+}
+
 void PrepareStop() {
   Prepare(DestinationTag());
-  // The bursts every mini-game plays (events, the completion), so that none of them parses.
-  for (int k = 1; k <= GeneratorClass2::kEventParticleKinds; ++k)
-    eng::ParticleSystem::parseAhead(GeneratorClass2::EventParticleFile(k));
-  for (int i = 1; i <= kCompletionSystems; ++i) eng::ParticleSystem::parseAhead(CompletionParticleFile(i));
+  // So that none of the common bursts parses.
+  ForEachCommonBurst(eng::ParticleSystem::parseAhead);
 }
 
 void FinishPreparing() { eng::TextureCache::get().finishPreparing(); }
@@ -150,6 +155,9 @@ void BeginScreenImages(const std::string& screen) {
 
 void BeginScene(eng::Layer* layer, const Handlers& handlers) {
   BeginScreenImages(layer->className());
+  // The common bursts' images are decoded in the build (once between purges), not in the frame
+  // of a tap.
+  ForEachCommonBurst(eng::ParticleSystem::loadAhead);
   InstallListeners(layer, handlers);
   ApplyPhoneLayout(layer);
 }
@@ -162,6 +170,8 @@ void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener l
   // What the stop loads later in its play (known ahead, or from an earlier visit) decodes on the
   // workers meanwhile.
   PrepareStop();
+  // The stop's own bursts, as an earlier visit made them.
+  eng::ParticleSystem::loadAheadUsedUnder(StopTag());
   StartBannerRetry(layer);
 }
 

@@ -2,6 +2,7 @@
 // start has a tag's images decoded ahead (cached before the scene loads them, and the load then
 // decodes nothing), and a missing or broken list is logged once by name and changes nothing.
 #include "common/fresh_name.h"
+#include "engine/core/director.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/image_usage.h"
 #include "render_fixture.h"
@@ -124,6 +125,42 @@ TEST_F(ImageUsageTest, AParticleBurstsNamedImageIsRememberedUnderEachTagItBursts
   EXPECT_EQ(first->texture(), second->texture());
   EXPECT_EQ(cache.usedUnder("screen One"), (std::vector<std::string>{"a.png"}));
   EXPECT_EQ(cache.usedUnder("stop 2 1"), (std::vector<std::string>{"a.png"}));
+}
+
+std::string base64(const std::vector<uint8_t>& bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t n = (uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+TEST_F(ImageUsageTest, ABurstWhoseImageWasLoadedAheadDecodesNothingUntilThePurge) {
+  const auto png = Files::read("c.png");
+  ASSERT_TRUE(png);
+  writeBytes("embedded.plist",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+             "<key>maxParticles</key><integer>10</integer>\n<key>particleLifespan</key><real>1</real>\n"
+             "<key>emissionRate</key><real>10</real>\n<key>duration</key><real>-1</real>\n"
+             "<key>textureImageData</key><string>" +
+                 base64(*png) + "</string>\n</dict></plist>\n");
+  EXPECT_EQ(decodesDuring([] { ParticleSystem::loadAhead("embedded.plist"); }), 1u);
+  // Bursts one after another, none showing when the next comes: the image stays with the parse.
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<ParticleSystem> burst;
+    EXPECT_EQ(decodesDuring([&] { burst = ParticleSystem::create("embedded.plist"); }), 0u);
+    ASSERT_NE(burst->texture(), nullptr);
+    EXPECT_EQ(burst->texture()->width(), 2);
+  }
+  Director::get().purgeCachedData();
+  for (int i = 0; i < 3; ++i) runtime_.step();  // the purged image is freed at the end of a frame
+  EXPECT_EQ(decodesDuring([] { ParticleSystem::create("embedded.plist"); }), 1u) << "the purge let the image go";
 }
 
 }  // namespace
