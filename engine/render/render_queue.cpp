@@ -42,20 +42,29 @@ Vertex mix(const Vertex& a, const Vertex& b, float t) {
 
 // Texture coordinates of the whole image mapped into the stored part, whose unit square the
 // stored part then fills.
-struct StoredMap {
-  double su, sv, ou, ov;
-  explicit StoredMap(const Texture& t) {
-    const PixelRect& r = t.storedRect();
-    su = double(t.width()) / r.width;
-    sv = double(t.height()) / r.height;
-    ou = double(r.x) / r.width;
-    ov = double(r.y) / r.height;
-  }
+class StoredMap {
+ public:
+  explicit StoredMap(const Texture& t) : rect_(t.storedRect()), width_(t.width()), height_(t.height()) {}
   Vertex operator()(Vertex v) const {
-    v.u = float(v.u * su - ou);
-    v.v = float(v.v * sv - ov);
+    v.u = mapped(v.u, width_, rect_.x, rect_.width);
+    v.v = mapped(v.v, height_, rect_.y, rect_.height);
     return v;
   }
+
+ private:
+  // SDL's software renderer takes the texel a coordinate falls in by truncating c * size: the
+  // mapped coordinate is nudged by a rounding step where needed so that it falls in the same
+  // texel of the stored part as it did in the whole image (other backends see no difference).
+  static float mapped(float c, int whole, int offset, int stored) {
+    float m = float((double(c) * whole - offset) / stored);
+    const int texel = int(c * float(whole)) - offset;
+    if (texel < 0 || texel > stored) return m;
+    for (int i = 0; i < 4 && int(m * float(stored)) < texel; ++i) m = std::nextafter(m, 2.0f);
+    for (int i = 0; i < 4 && int(m * float(stored)) > texel; ++i) m = std::nextafter(m, -1.0f);
+    return m;
+  }
+  PixelRect rect_;
+  int width_, height_;
 };
 
 // Sutherland-Hodgman against one side of the unit square: keeps the points whose coordinate
