@@ -272,7 +272,9 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
 void TextureCache::workerLoop() {
   std::unique_lock<std::mutex> lock(prepareMutex_);
   for (;;) {
-    prepareWake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    // Decoded images wait for the backend in memory of their own: beyond a bound, the workers
+    // wait for the frames (or finishPreparing) to hand some over.
+    prepareWake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && finishedBytes_ < kMaxFinishedBytes); });
     if (stopping_) return;
     auto [name, path] = std::move(jobs_.front());
     jobs_.pop_front();
@@ -289,6 +291,7 @@ void TextureCache::workerLoop() {
     lock.lock();
     --working_;
     inProgress_.erase(done.name);
+    finishedBytes_ += done.image.rgba.size();
     finished_.push_back(std::move(done));
     prepareDone_.notify_all();
   }
@@ -303,6 +306,7 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
     generation = generation_;
     if (!only && maxBytes == SIZE_MAX) {
       done.swap(finished_);
+      finishedBytes_ = 0;
     } else {
       // The images taken go to the backend now: a frame takes those within its upload budget
       // (at least one), a load the one it asks for.
@@ -313,6 +317,7 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
         const bool take = only ? it->name == *only : done.empty() || bytes + size <= maxBytes;
         if (take) {
           bytes += size;
+          finishedBytes_ -= size;
           done.push_back(std::move(*it));
         } else {
           if (keep != it) *keep = std::move(*it);
@@ -322,6 +327,7 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
       finished_.erase(keep, finished_.end());
     }
   }
+  if (!done.empty()) prepareWake_.notify_all();
   Renderer* backend = Renderer::installed();
   for (Prepared& p : done) {
     // A broken file is left to load(), which logs and reports it by name.
@@ -359,12 +365,23 @@ size_t TextureCache::preparing() const {
   return jobs_.size() + working_ + finished_.size();
 }
 
+size_t TextureCache::waitingBytes() const {
+  std::lock_guard<std::mutex> lock(prepareMutex_);
+  return finishedBytes_;
+}
+
 void TextureCache::finishPreparing() {
-  {
-    std::unique_lock<std::mutex> lock(prepareMutex_);
-    prepareDone_.wait(lock, [this] { return jobs_.empty() && working_ == 0; });
+  for (;;) {
+    bool finished;
+    {
+      // Decoded images beyond the workers' bound are handed over meanwhile, so they go on.
+      std::unique_lock<std::mutex> lock(prepareMutex_);
+      prepareDone_.wait(lock, [this] { return (jobs_.empty() && working_ == 0) || finishedBytes_ >= kMaxFinishedBytes; });
+      finished = jobs_.empty() && working_ == 0;
+    }
+    collectPrepared();
+    if (finished) return;
   }
-  collectPrepared();
 }
 
 TextureCache& TextureCache::get() {
@@ -521,8 +538,10 @@ void TextureCache::clear() {
     std::lock_guard<std::mutex> lock(prepareMutex_);
     jobs_.clear();
     finished_.clear();
+    finishedBytes_ = 0;
     ++generation_;
   }
+  prepareWake_.notify_all();
   usage_.clear();
   expected_.clear();
   tag_.clear();

@@ -135,13 +135,19 @@ class TextureCache {
   // Reads and decodes, on a worker thread, the image files among `files` that are not cached;
   // each finished image joins the cache at the end of a later frame (or at the next load) and
   // goes to the installed backend, which then holds its only copy. The frames meanwhile decode
-  // nothing. Does nothing while images decode on demand (nothing would draw them).
+  // nothing. The workers stay at most kMaxFinishedBytes of pixels ahead of the images handed
+  // over, so a long list is not held decoded all at once beside the backend's copies. Does
+  // nothing while images decode on demand (nothing would draw them).
   void prepare(const std::vector<std::string>& files);
   // Images prepared and not loaded since stop waiting outside the budget (a new scene begins:
   // what the last one was prepared for and did not load may go).
   void forgetPrepared();
   // Images asked for and not yet in the cache.
   size_t preparing() const;
+  // Pixels decoded and waiting to be handed to the backend (the workers stop beyond
+  // maxWaitingBytes(), so it exceeds that by at most one image per worker).
+  size_t waitingBytes() const;
+  static constexpr size_t maxWaitingBytes() { return kMaxFinishedBytes; }
   // Waits for the images being prepared and adds them (tests, benchmarks).
   void finishPreparing();
   ~TextureCache();
@@ -194,6 +200,9 @@ class TextureCache {
   std::condition_variable prepareWake_, prepareDone_;
   std::deque<std::pair<std::string, std::string>> jobs_;
   std::vector<Prepared> finished_;
+  size_t finishedBytes_ = 0;  // pixels in finished_
+  // Decoded pixels waiting for the backend beyond which the workers wait (a few frames' uploads).
+  static constexpr size_t kMaxFinishedBytes = 16u << 20;
   size_t working_ = 0;
   std::unordered_set<std::string> inProgress_;  // names a worker decodes now
   uint64_t generation_ = 0;

@@ -2,6 +2,8 @@
 // the worker draw like loaded ones, images nothing holds stay cached only within a budget, and a
 // frame animation holds its frames from the start.
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -171,4 +173,42 @@ TEST_F(TextureMemoryTest, ALoadWhileTheImageIsBeingPreparedGetsTheOneTexture) {
     EXPECT_EQ(loaded[i]->width(), 4);
   }
   EXPECT_EQ(TextureCache::get().size(), names.size());
+}
+
+TEST_F(TextureMemoryTest, TheWorkersStayABoundedWayAheadOfTheUploads) {
+  // Twice as many opaque images (kept whole: 2 MB of pixels each) as the workers may hold decoded.
+  const size_t imageBytes = 1024 * 512 * 4;
+  const int count = int(2 * TextureCache::maxWaitingBytes() / imageBytes);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    names.push_back("big" + std::to_string(i) + ".png");
+    writeImage(names.back(), 1024, 512, {uint8_t(i), 80, 160, 255});
+  }
+  const size_t bound = TextureCache::maxWaitingBytes() + 3 * imageBytes;  // one more per worker
+  TextureCache::get().prepare(names);
+  // No frame hands anything over: the workers stop at the bound (unbounded, they would have
+  // decoded everything well within the wait).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < until && TextureCache::get().waitingBytes() <= bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_LE(TextureCache::get().waitingBytes(), bound);
+  EXPECT_GT(TextureCache::get().preparing(), 0u);
+
+  // The frames hand them over and the workers go on.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (TextureCache::get().preparing() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    EXPECT_LE(TextureCache::get().waitingBytes(), bound);
+    runtime_.step();
+  }
+  EXPECT_EQ(TextureCache::get().preparing(), 0u);
+  for (const std::string& n : names) EXPECT_TRUE(TextureCache::get().isCached(n)) << n;
+  EXPECT_EQ(TextureCache::get().heldBytes(), 0u) << "each went to the backend";
+
+  // Waited for at once: finishing hands them over as they come, so the workers never stall.
+  TextureCache::get().clear();
+  TextureCache::get().prepare(names);
+  TextureCache::get().finishPreparing();
+  EXPECT_EQ(TextureCache::get().preparing(), 0u);
+  EXPECT_EQ(TextureCache::get().waitingBytes(), 0u);
+  for (const std::string& n : names) EXPECT_TRUE(TextureCache::get().isCached(n)) << n;
 }
