@@ -438,6 +438,9 @@ Texture* TextureCache::load(const std::string& file) {
     const int width = img.width, height = img.height;
     const PixelRect stored = trimToContent(img);
     tex->setFromFile(width, height, stored, std::move(img.rgba));
+    // To the backend at once, as a prepared image: an image loaded long before it shows (the
+    // frames of an animation, a scene's later steps) is not held here meanwhile.
+    if (Renderer* backend = Renderer::installed()) backend->prepareTexture(tex.get());
   }
   tex->lastUse_ = loads_;
   Texture* raw = tex.get();

@@ -130,7 +130,8 @@ TEST_F(TrimTest, AnImageFromAFileStoresItsVisibleBoxWithAClearRim) {
   EXPECT_TRUE(t->trimmed());
   EXPECT_EQ(t->storedRect(), (PixelRect{kLeft - 1, kTop - 1, kRight - kLeft + 3, kBottom - kTop + 3}));
   EXPECT_EQ(t->storedBytes(), size_t(kRight - kLeft + 3) * (kBottom - kTop + 3) * 4);
-  EXPECT_EQ(TextureCache::get().heldBytes(), t->storedBytes());
+  EXPECT_EQ(TextureCache::get().unusedBytes(), t->storedBytes()) << "the budget counts what is stored";
+  EXPECT_EQ(TextureCache::get().heldBytes(), 0u) << "handed to the backend when loaded";
   EXPECT_EQ(t->pixels(), image_.rgba) << "the whole image is still there to read";
 
   Texture* made = whole();
