@@ -133,8 +133,9 @@ RunFigures FrameLog::summarise() const {
 }
 
 std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
-  std::string out = line("replay of %s in a window: renderer %s, %d x %d pixels, vsync off\n", facts.script.c_str(),
-                         facts.renderer.c_str(), facts.width, facts.height);
+  std::string out = line("replay of %s in a window: renderer %s, %d x %d pixels, vsync off, %s\n",
+                         facts.script.c_str(), facts.renderer.c_str(), facts.width, facts.height,
+                         facts.paced ? "60 frames a second" : "unpaced");
   out += line("frames %zu (%.1f s of game time) in %.1f s, %zu of them building a scene\n", run.frames,
               facts.gameSeconds, facts.wallSeconds, run.buildFrames);
   out += line("peak resident memory (VmHWM) %.0f MB\n", facts.peakResidentMB);

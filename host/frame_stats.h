@@ -83,6 +83,7 @@ struct ReplayFacts {
   std::string script, renderer;
   int width = 0, height = 0;
   double gameSeconds = 0, wallSeconds = 0, peakResidentMB = 0;
+  bool paced = true;  // at the frame interval (else as fast as frames are drawn)
 };
 std::string formatReport(const ReplayFacts& facts, const RunFigures& run);
 

@@ -50,6 +50,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
       if (!value(out.stats)) return fail("--stats needs a file (or -)");
     } else if (a == "--write-image-usage") {
       if (!value(out.imageUsage)) return fail("--write-image-usage needs a file");
+    } else if (a == "--fast") {
+      out.fast = true;
     } else if (a == "--repeat") {
       if (!value(v) || !parseNumber(v, out.repeat) || out.repeat < 1) return fail("--repeat needs a count of 1 or more");
     } else if (a == "--record") {
@@ -68,6 +70,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& out, st
     return fail("--record records a played desktop session (not with --headless or --script)");
   if (!out.stats.empty() && (out.headless || out.script.empty()))
     return fail("--stats measures a script replayed in a window (--script without --headless)");
+  if (out.fast && (out.headless || out.script.empty()))
+    return fail("--fast speeds up a script replayed in a window (--script without --headless)");
   if (out.repeat > 1 && (out.headless || out.script.empty() || out.script == "-"))
     return fail("--repeat replays a script file in a window (--script FILE without --headless)");
   if (!out.imageUsage.empty() && (!out.headless || out.script.empty()))
@@ -92,6 +96,8 @@ std::string usage() {
          "                     lib/playday when installed)\n"
          "  --script FILE|-    run the driver script (- reads standard input): headless with\n"
          "                     --headless, else replayed in a window, one 1/60 s step per frame\n"
+         "                     at 60 frames a second\n"
+         "  --fast             window replay: draw the frames as fast as they are made\n"
          "  --trace FILE|-     driver: write the JSON Lines trace (- writes standard output)\n"
          "  --stats FILE|-     window replay: write its frame times and peak memory (- writes\n"
          "                     standard error)\n"

@@ -33,6 +33,9 @@ struct HostOptions {
   // many times it runs in the one process and window.
   std::string stats;
   int repeat = 1;
+  // A window replay keeps to the frame interval (real time) unless told to run as fast as it
+  // draws.
+  bool fast = false;
 };
 
 // False with a message in `error` for an unknown option or a malformed value.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
@@ -44,6 +45,7 @@ class WindowReplay {
     eng::Director::get().view().setFrameSize(window_->drawableSize());
     // Images are decoded when loaded and uploaded when first drawn, as when playing.
     eng::TextureCache::get().setDecodeOnDemand(false);
+    paced_ = !options.fast;
     driver.runtime().setFrame([this, &driver] { frame(driver); });
     log_ = FrameLog();
     shownScene_ = nullptr;
@@ -64,6 +66,7 @@ class WindowReplay {
     facts.gameSeconds = gameSeconds_;
     facts.wallSeconds = msBetween(started_, Clock::now()) / 1000.0;
     facts.peakResidentMB = peakResidentMB();
+    facts.paced = paced_;
     std::string report = formatReport(facts, log_.summarise());
     if (options.repeat > 1) report = "== pass " + std::to_string(run) + " of " + std::to_string(options.repeat) + "\n" + report;
     if (options.stats == "-") {
@@ -110,6 +113,9 @@ class WindowReplay {
     f.uploadBytes = after.bytes - before.bytes;
     log_.add(f);
     if (!window_->pollEvents()) driver.interrupt("the window was closed before the script ended");
+    // Real time, as in play: worker threads get the time they would have. A late frame is not
+    // made up (every step is drawn); the replay falls behind instead.
+    if (paced_) std::this_thread::sleep_until(start + std::chrono::duration<double>(d.animationInterval()));
   }
 
   // Destroyed after the driver (it outlives runScript): the backend goes with the window.
@@ -119,6 +125,7 @@ class WindowReplay {
   const eng::Scene* shownScene_ = nullptr;
   Clock::time_point started_;
   double gameSeconds_ = 0;
+  bool paced_ = true;
 };
 
 }  // namespace

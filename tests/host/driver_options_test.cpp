@@ -26,6 +26,7 @@ TEST(DriverOptions, ScriptTraceAndRecord) {
   host::HostOptions repeated;
   ASSERT_TRUE(host::parseHostOptions({"--script", "a.script", "--repeat", "3"}, repeated, &error)) << error;
   EXPECT_EQ(repeated.repeat, 3);
+  EXPECT_FALSE(repeated.fast);
 
   host::HostOptions rec;
   ASSERT_TRUE(host::parseHostOptions({"--record", "s.script"}, rec, &error)) << error;
@@ -38,7 +39,8 @@ TEST(DriverOptions, ScriptTraceAndRecord) {
       {"--headless", "--script", "a.script", "--stats", "s.txt"},
       {"--script", "a.script", "--repeat", "0"}, {"--script", "a.script", "--repeat", "x"},
       {"--script", "a.script", "--repeat"}, {"--headless", "--script", "a.script", "--repeat", "2"},
-      {"--script", "-", "--repeat", "2"}, {"--repeat", "2"}};
+      {"--script", "-", "--repeat", "2"}, {"--repeat", "2"}, {"--fast"},
+      {"--headless", "--script", "a.script", "--fast"}};
   for (const auto& args : kBad) {
     host::HostOptions bad;
     error.clear();

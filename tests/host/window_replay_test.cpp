@@ -2,6 +2,7 @@
 // headless driver does: the same trace, the same exit status and messages, and its frame figures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "engine/render/renderer.h"
@@ -39,13 +40,15 @@ size_t coloursOf(const std::filesystem::path& png, int width, int height) {
 
 // A small window keeps the dummy driver's software fill cheap; the headless run gets the same frame.
 constexpr const char* kSmallFrame = "--window 320x240";
+// The window replay as fast as it draws (the same game frames, not kept to real time).
+constexpr const char* kSmallFastWindow = "--window 320x240 --fast";
 
 TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
   const auto headlessShot = dir / "headless.png", windowShot = dir / "window.png";
   const drivertest::PlayRun headless = play(toLevelScreen(headlessShot), kSmallFrame, "headless", Shown::Headless);
   ASSERT_EQ(headless.status, 0) << headless.err;
   const auto stats = dir / "stats.txt";
-  const drivertest::PlayRun window = play(toLevelScreen(windowShot), std::string(kSmallFrame) + " --stats '" +
+  const drivertest::PlayRun window = play(toLevelScreen(windowShot), std::string(kSmallFastWindow) + " --stats '" +
                                               stats.string() + "'", "window", Shown::DummyWindow);
   ASSERT_EQ(window.status, 0) << window.err;
   // The window's screenshot is its own frame, drawn like the headless one.
@@ -57,7 +60,7 @@ TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
 
   // The figures name the window's renderer, every scene shown, and the two scene builds.
   const std::string figures = drivertest::readFile(stats);
-  EXPECT_NE(figures.find("renderer software, 320 x 240 pixels"), std::string::npos) << figures;
+  EXPECT_NE(figures.find("renderer software, 320 x 240 pixels, vsync off, unpaced"), std::string::npos) << figures;
   EXPECT_NE(figures.find("2 of them building a scene"), std::string::npos) << figures;
   for (const char* scene : {"LoadingScreenStart", "MainScreen", "LevelScreen"})
     EXPECT_NE(figures.find(std::string("\n  ") + scene + " "), std::string::npos) << scene << "\n" << figures;
@@ -67,7 +70,7 @@ TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
 TEST_F(DriverTest, WindowReplayRepeatsInOneWindow) {
   const auto stats = dir / "stats.txt";
   const drivertest::PlayRun r = play("host interstitial on\nuntil scene MainScreen timeout 20\nsync\n",
-                                     std::string(kSmallFrame) + " --repeat 2 --stats '" + stats.string() + "'", "data",
+                                     std::string(kSmallFastWindow) + " --repeat 2 --stats '" + stats.string() + "'", "data",
                                      Shown::DummyWindow);
   ASSERT_EQ(r.status, 0) << r.err;
   // The trace is the last run's, whole.
@@ -80,6 +83,18 @@ TEST_F(DriverTest, WindowReplayRepeatsInOneWindow) {
   ASSERT_NE(second, std::string::npos) << figures;
   EXPECT_LT(first, second);
   EXPECT_NE(figures.find("MainScreen", second), std::string::npos) << figures;
+}
+
+TEST_F(DriverTest, WindowReplayKeepsToRealTime) {
+  const auto stats = dir / "stats.txt";
+  const auto started = std::chrono::steady_clock::now();
+  const drivertest::PlayRun r =
+      play("wait 1\n", std::string(kSmallFrame) + " --stats '" + stats.string() + "'", "data", Shown::DummyWindow);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GE(seconds, 1.0) << "a second of game time shown at 60 frames a second";
+  const std::string figures = drivertest::readFile(stats);
+  EXPECT_NE(figures.find("vsync off, 60 frames a second\nframes 60 (1.0 s of game time)"), std::string::npos) << figures;
 }
 
 TEST_F(DriverTest, WindowReplayFailsAsHeadlessDoes) {
@@ -95,7 +110,7 @@ TEST_F(DriverTest, WindowReplayFailsAsHeadlessDoes) {
   for (const Case& c : kCases) {
     for (const Shown shown : {Shown::Headless, Shown::DummyWindow}) {
       SCOPED_TRACE(std::string(c.script) + (shown == Shown::Headless ? " headless" : " in a window"));
-      const drivertest::PlayRun r = play(c.script, kSmallFrame, "data", shown);
+      const drivertest::PlayRun r = play(c.script, shown == Shown::Headless ? kSmallFrame : kSmallFastWindow, "data", shown);
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
       ASSERT_FALSE(r.trace.empty());
@@ -106,7 +121,7 @@ TEST_F(DriverTest, WindowReplayFailsAsHeadlessDoes) {
   // A script that cannot be read is named before any window opens.
   for (const Shown shown : {Shown::Headless, Shown::DummyWindow}) {
     const auto missing = dir / "no-such.script";
-    const drivertest::PlayRun r = playFile(missing, kSmallFrame, "data", shown);
+    const drivertest::PlayRun r = playFile(missing, shown == Shown::Headless ? kSmallFrame : kSmallFastWindow, "data", shown);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot read the script " + missing.string()), std::string::npos) << r.err;
     EXPECT_TRUE(r.trace.empty());
