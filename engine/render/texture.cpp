@@ -17,13 +17,16 @@ namespace eng {
 
 namespace {
 constexpr int kOwnMappingBytes = 256 * 1024;
+
+// Gives the memory back (`v = {}` would keep its capacity).
+void release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
   if (rgba_.size() != size_t(width_ > 0 ? width_ : 0) * size_t(height_ > 0 ? height_ : 0) * 4) {
     width_ = height_ = 0;
-    rgba_.clear();
+    release(rgba_);
   }
   stored_ = {0, 0, width_, height_};
 }
@@ -114,7 +117,7 @@ void Texture::decodePending() const {
   Image img;
   std::string why;
   const bool ok = decodeImage(encoded_, img, &why) && img.width == width_ && img.height == height_;
-  encoded_ = {};
+  release(encoded_);
   if (ok) {
     stored_ = trimToContent(img);
     rgba_ = std::move(img.rgba);
@@ -156,8 +159,8 @@ const std::vector<uint8_t>& Texture::pixels() const {
 
 void Texture::uploaded() {
   if (!fromFile_ || rgba_.empty()) return;
-  rgba_ = {};
-  whole_ = {};
+  release(rgba_);
+  release(whole_);
   released_ = true;
 }
 
@@ -169,8 +172,8 @@ void Texture::releaseBackendHandle() {
 
 void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
   releaseBackendHandle();
-  encoded_.clear();
-  whole_.clear();
+  release(encoded_);
+  release(whole_);
   fromFile_ = released_ = false;
   const bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
   width_ = fits ? width : 0;
@@ -496,7 +499,7 @@ void TextureCache::trimUnused() {
 
 size_t TextureCache::heldBytes() const {
   size_t n = 0;
-  for (const auto& [name, t] : textures_) n += t->rgba_.size() + t->whole_.size() + t->encoded_.size();
+  for (const auto& [name, t] : textures_) n += t->rgba_.capacity() + t->whole_.capacity() + t->encoded_.capacity();
   return n;
 }
 
