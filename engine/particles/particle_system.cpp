@@ -152,7 +152,8 @@ void ParticleSystem::parseAhead(const std::string& plistFile) { parseParticles(p
 void ParticleSystem::parseAheadUsedUnder(const std::string& tag) { forEachUsedUnder(tag, parseAhead); }
 
 void ParticleSystem::loadAhead(const std::string& plistFile) {
-  if (const auto parsed = parseParticles(plistFile)) imageOf(plistFile, *parsed);
+  // A named image is the texture cache's to prepare with the scene's images.
+  if (const auto parsed = parseParticles(plistFile); parsed && !parsed->imageFile) imageOf(plistFile, *parsed);
 }
 
 void ParticleSystem::loadAheadUsedUnder(const std::string& tag) { forEachUsedUnder(tag, loadAhead); }

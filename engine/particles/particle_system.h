@@ -57,9 +57,9 @@ class ParticleSystem : public Node {
   // parseAhead for every file systems were made from while the texture cache's usage tag was
   // `tag` (the scene that used them).
   static void parseAheadUsedUnder(const std::string& tag);
-  // parseAhead and the image too: an embedded one is decoded now (and kept with the parse until
-  // the purge), a named one loaded through the texture cache; so that a burst decodes nothing.
-  // For a scene's build, whose frame may decode.
+  // parseAhead and an embedded image too, decoded now and kept with the parse until the purge, so
+  // that a burst decodes nothing (a named image is prepared with the scene's images). For a
+  // scene's build, whose frame may decode.
   static void loadAhead(const std::string& plistFile);
   static void loadAheadUsedUnder(const std::string& tag);
 

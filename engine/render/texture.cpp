@@ -426,6 +426,7 @@ Texture* TextureCache::load(const std::string& file) {
       textures_[file] = std::move(tex);
       return raw;
     }
+    ++decodedByLoads_;
     ok = decodeImage(*bytes, img, &why);
   } else {
     why = "file not found";

@@ -142,6 +142,8 @@ class TextureCache {
   // Images prepared and not loaded since stop waiting outside the budget (a new scene begins:
   // what the last one was prepared for and did not load may go).
   void forgetPrepared();
+  // Images load() had to decode itself so far (not prepared ahead, nor decoded on demand later).
+  uint64_t decodedByLoads() const { return decodedByLoads_; }
   // Images asked for and not yet in the cache.
   size_t preparing() const;
   // Pixels decoded and waiting to be handed to the backend (the workers stop beyond
@@ -184,6 +186,7 @@ class TextureCache {
   std::unordered_map<std::string, bool> reported_;  // names whose failure was logged
   bool onDemand_ = false;
   uint64_t loads_ = 0;
+  uint64_t decodedByLoads_ = 0;
   bool trimDue_ = false;
   size_t unusedBudget_ = kDefaultUnusedBudget;
   static constexpr size_t kDefaultUnusedBudget = 48u << 20;

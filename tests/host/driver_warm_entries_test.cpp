@@ -1,7 +1,8 @@
 // Scenes entered from the menus build warm: with images decoded as a window decodes them, the
 // images of the screen or mini-game a tap leads to are decoded on the workers while the pressed
-// button bounces, so the frames that follow the tap and the build decode nothing on the main
-// thread. Whether images decode or not, the run takes the same frames.
+// button bounces, so neither the frames that follow the tap nor the build load an image that
+// still has to be decoded (a build may decode the small images embedded in particle files).
+// Whether images decode or not, the run takes the same frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,10 +44,11 @@ EntryRun intoTheFirstDish(bool decodeImages) {
       run.sceneFrames.emplace_back(e.value("op", "") + " " + e.value("name", ""), eng::Director::get().frameCount());
   });
   for (const std::string& line : kIntoTheFirstDish) {
-    const uint64_t before = eng::imagesDecodedOnThisThread();
+    const uint64_t before = eng::TextureCache::get().decodedByLoads();
     std::string why;
     EXPECT_TRUE(driver.runLine(line, &why)) << line << ": " << why;
-    if (line.rfind("until", 0) == 0) run.untilDecodes.emplace_back(line, eng::imagesDecodedOnThisThread() - before);
+    if (line.rfind("until", 0) == 0)
+      run.untilDecodes.emplace_back(line, eng::TextureCache::get().decodedByLoads() - before);
   }
   eng::TextureCache::get().clear();
   return run;
