@@ -4,9 +4,9 @@
 # (the game's logic + draw list apart from the backend's submission + present: p50, p90, p99 and
 # the worst with its scene), every scene's worst frames and builds, and the images decoded inside
 # frames. The replay keeps to 60 frames a second (the tour's 261 s of game time take as long;
-# --fast runs it unpaced). Each run is a fresh process with fresh settings; --tours N plays the tour N times in that
-# one process and window (a peak memory per tour: does it grow?). Installs Xvfb and Mesa when
-# missing, and builds the game when it is not built yet.
+# --fast runs it unpaced). Each run is a fresh process with fresh settings; --tours N plays the
+# tour N times in that one process and window (a peak memory per tour: does it grow?). Installs
+# Xvfb and Mesa when missing, and builds the game when it is not built yet.
 #   ./scripts/window-tour.sh [--runs N] [--tours N] [--script FILE] [other playday options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
