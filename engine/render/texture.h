@@ -189,7 +189,10 @@ class TextureCache {
   uint64_t decodedByLoads_ = 0;
   bool trimDue_ = false;
   size_t unusedBudget_ = kDefaultUnusedBudget;
-  static constexpr size_t kDefaultUnusedBudget = 48u << 20;
+  // Of stored (trimmed) pixels. The images a scene will use are prepared ahead from its usage
+  // list anyway; 24 MB keeps the windowed tour's peak near 135 MB, where 48 MB gave 160 MB for
+  // fewer re-uploads.
+  static constexpr size_t kDefaultUnusedBudget = 24u << 20;
   struct Usage {
     std::vector<std::string> names;  // in the order first loaded
     std::unordered_set<std::string> seen;
