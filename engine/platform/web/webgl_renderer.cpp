@@ -146,6 +146,7 @@ GLuint textureFor(Texture* t) {
   auto* h = new GLuint(newTexture(stored.width, stored.height, pixels.data()));
   t->backendHandle = h;
   t->releaseHandle = &releaseTexture;
+  t->uploaded();  // an image from a file is then kept once, by GL
   return *h;
 }
 
@@ -175,6 +176,7 @@ class WebGlRenderer : public Renderer {
   explicit WebGlRenderer(Gl* gl) : gl_(gl) {}
 
   Size outputSize() override { return canvasPixels(); }
+  void prepareTexture(Texture* texture) override { textureFor(texture); }
   bool resizeOutput(int w, int h) override {
     if (w <= 0 || h <= 0) return false;
     setCanvasPixels(w, h);
