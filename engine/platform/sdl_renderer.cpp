@@ -108,16 +108,33 @@ void subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, st
   subdivide(ab, bc, ca, out);
 }
 
+// Whether an edge lies exactly along a screen axis while the texture runs across it (a quarter
+// turn): SDL's software path copies two such triangles that form an upright rectangle as a plain
+// rectangle, which cannot turn the picture.
+bool turnedEdge(const SDL_Vertex& a, const SDL_Vertex& b) {
+  const float du = std::abs(b.tex_coord.x - a.tex_coord.x), dv = std::abs(b.tex_coord.y - a.tex_coord.y);
+  if (a.position.y == b.position.y && a.position.x != b.position.x) return du < dv;
+  if (a.position.x == b.position.x && a.position.y != b.position.y) return dv < du;
+  return false;
+}
+
+bool turnedUpright(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  return turnedEdge(a, b) || turnedEdge(b, c) || turnedEdge(c, a);
+}
+
 }  // namespace
 
 void SdlRenderer::drawTriangles(SDL_Texture* tex, const int* idx, int count) {
   const int n = int(scratch_.size());
-  bool big = false;
+  // Large triangles, and upright ones with a quarter-turned texture, go as separate triangles.
+  bool split = false;
   if (software_ && tex) {
-    for (int i = 0; i + 2 < count && !big; i += 3)
-      big = extent(scratch_[idx[i]], scratch_[idx[i + 1]], scratch_[idx[i + 2]]) > kSoftwareMaxTriangle;
+    for (int i = 0; i + 2 < count && !split; i += 3) {
+      const SDL_Vertex &a = scratch_[idx[i]], &b = scratch_[idx[i + 1]], &c = scratch_[idx[i + 2]];
+      split = extent(a, b, c) > kSoftwareMaxTriangle || turnedUpright(a, b, c);
+    }
   }
-  if (!big) {
+  if (!split) {
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), n, idx, count);
     return;
   }

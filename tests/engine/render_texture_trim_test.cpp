@@ -119,6 +119,9 @@ constexpr SpriteCase kSpriteCases[] = {
     {"turned a little", {30, 20, 30, 24}, false, false, 30, 1},
     {"turned half", {}, false, false, 180, 2},
     {"magnified", {10, 5, 40, 30}, false, false, 0, 3},
+    {"turned a quarter", {30, 20, 30, 24}, false, false, 90, 1},
+    {"turned three quarters", {}, false, false, 270, 1},
+    {"rectangle turned half", {30, 20, 30, 24}, false, false, 180, 1},
 };
 
 }  // namespace
