@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 const host::SceneFigures* sceneNamed(const host::RunFigures& run, const std::string& name) {
@@ -117,21 +120,33 @@ TEST(FrameStats, TheReportShowsTheFigures) {
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
-TEST(FrameStats, PeakResidentMemoryIsReadAndStartedAgain) {
+// The peak and its reset, checked in a process of their own: the figures are the whole
+// process's, and what earlier tests left running (image workers finishing, freed buffers) would
+// move them. Exits 0 when every check holds; otherwise names the first that failed.
+int CheckPeakResidentMemory() {
+  auto fail = [](const char* why, double a, double b) {
+    std::fprintf(stderr, "%s: %.1f MB against %.1f MB\n", why, a, b);
+    return 1;
+  };
   const double before = host::peakResidentMB();
-  EXPECT_GT(before, 1.0);
-  {
-    // 64 MB mapped and touched page by page, then unmapped (past any allocator's own keeping).
-    constexpr size_t kBytes = 64u << 20;
-    void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(block, MAP_FAILED);
-    for (size_t i = 0; i < kBytes; i += 4096) static_cast<char*>(block)[i] = char(i);
-    EXPECT_GE(host::peakResidentMB(), before + 60);
-    munmap(block, kBytes);
-  }
+  if (before <= 1.0) return fail("no peak read", before, 1.0);
+  // 64 MB mapped and touched page by page, then unmapped (past any allocator's own keeping).
+  constexpr size_t kBytes = 64u << 20;
+  void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return fail("mmap failed", 0, 0);
+  for (size_t i = 0; i < kBytes; i += 4096) static_cast<volatile char*>(block)[i] = char(i / 4096 + 1);
   const double raised = host::peakResidentMB();
+  munmap(block, kBytes);
+  if (raised < before + 60) return fail("the peak did not rise with 64 MB touched", raised, before + 60);
   host::resetPeakResident();
-  EXPECT_LT(host::peakResidentMB(), raised - 30) << "the new mark starts at the memory in use now";
+  const double after = host::peakResidentMB();
+  if (after >= raised - 30) return fail("the new mark does not start at the memory in use now", after, raised - 30);
+  return 0;
+}
+
+TEST(FrameStats, PeakResidentMemoryIsReadAndStartedAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(CheckPeakResidentMemory()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
