@@ -159,7 +159,7 @@ const std::vector<uint8_t>& Texture::pixels() const {
 
 void Texture::uploaded() {
   if (!fromFile_ || rgba_.empty()) return;
-  release(rgba_);
+  TextureCache::get().discard(rgba_);
   release(whole_);
   released_ = true;
 }
@@ -277,8 +277,18 @@ void TextureCache::workerLoop() {
   for (;;) {
     // Decoded images wait for the backend in memory of their own: beyond a bound, the workers
     // wait for the frames (or finishPreparing) to hand some over.
-    prepareWake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && finishedBytes_ < kMaxFinishedBytes); });
+    prepareWake_.wait(lock, [this] {
+      return stopping_ || !discarded_.empty() || (!jobs_.empty() && finishedBytes_ < kMaxFinishedBytes);
+    });
     if (stopping_) return;
+    if (!discarded_.empty()) {
+      std::vector<std::vector<uint8_t>> freeing;
+      freeing.swap(discarded_);
+      lock.unlock();
+      freeing.clear();
+      lock.lock();
+      continue;
+    }
     auto [name, path] = std::move(jobs_.front());
     jobs_.pop_front();
     const uint64_t generation = generation_;
@@ -342,6 +352,15 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
     if (backend) backend->prepareTexture(tex.get());
     textures_[p.name] = std::move(tex);
   }
+}
+
+void TextureCache::discard(std::vector<uint8_t>& pixels) {
+  if (workers_.empty()) return release(pixels);
+  {
+    std::lock_guard<std::mutex> lock(prepareMutex_);
+    discarded_.push_back(std::move(pixels));
+  }
+  prepareWake_.notify_one();
 }
 
 void TextureCache::claimPrepared(const std::string& file) {

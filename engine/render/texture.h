@@ -154,6 +154,9 @@ class TextureCache {
   // Run on a worker with each decoded image's stored bytes before it waits for its upload: a
   // backend readies there what the upload will need (the software backend faults in memory).
   static void setUploadMemoryHook(void (*hook)(size_t bytes)) { uploadMemoryHook_.store(hook); }
+  // Pixels a backend no longer needs: freed on a worker where there is one (giving a large image
+  // back to the system costs about a millisecond for 8 MB).
+  void discard(std::vector<uint8_t>& pixels);
   // Waits for the images being prepared and adds them (tests, benchmarks).
   void finishPreparing();
   ~TextureCache();
@@ -210,6 +213,7 @@ class TextureCache {
   std::condition_variable prepareWake_, prepareDone_;
   std::deque<std::pair<std::string, std::string>> jobs_;
   std::vector<Prepared> finished_;
+  std::vector<std::vector<uint8_t>> discarded_;  // uploaded pixels the workers give back
   size_t finishedBytes_ = 0;  // pixels in finished_
   // Decoded pixels waiting for the backend beyond which the workers wait (a few frames' uploads).
   static constexpr size_t kMaxFinishedBytes = 16u << 20;
