@@ -1,18 +1,7 @@
 #include "engine/platform/sdl_renderer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <unordered_map>
 #include <unordered_set>
-
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#define PLAYDAY_FAULT_AHEAD 1
-#endif
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -47,155 +36,6 @@ void releaseHandle(void* p) {
   liveHandles().erase(h);
   delete h;
 }
-
-#ifdef PLAYDAY_FAULT_AHEAD
-// A software texture is a surface SDL allocates and clears when the texture is created. The first
-// touch of fresh pages is what costs (an 8 MB atlas took 5-9 ms in the frame that uploads it,
-// against 3 ms for copying the image in), so the image workers fault in, ahead, a block the size
-// SDL will ask for, and SDL's allocator takes it when the texture is created. Large blocks are
-// each a mapping of their own (given back at once when freed, as the system allocator's are);
-// the small ones go to SDL's usual allocator.
-namespace large {
-constexpr size_t kMinBytes = 256 * 1024;
-constexpr size_t kAlign = size_t(2) << 20;  // how a block of ours is told from the allocator's
-constexpr size_t kPage = 4096;
-constexpr size_t kMaxReadyBytes = 10u << 20;  // beside the decoded images waiting for uploads
-constexpr auto kReadyFor = std::chrono::seconds(10);
-SDL_malloc_func sysMalloc;
-SDL_calloc_func sysCalloc;
-SDL_realloc_func sysRealloc;
-SDL_free_func sysFree;
-std::mutex& mutex = *new std::mutex;  // SDL may free at exit, after static destructors
-std::thread::id drawingThread;  // the renderer's: the workers' own decode buffers take no ready block
-std::unordered_map<void*, size_t>* blocks;           // handed out, by address; outlives SDL's frees
-struct Ready {
-  void* at;
-  size_t len;
-  std::chrono::steady_clock::time_point made;
-};
-std::deque<Ready>* ready;  // faulted in ahead, not handed out yet, oldest first
-size_t readyBytes = 0;
-
-size_t pageRound(size_t n) { return (n + kPage - 1) & ~(kPage - 1); }
-
-void* map(size_t len) {
-  void* raw = mmap(nullptr, len + kAlign, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const uintptr_t start = uintptr_t(raw), end = start + len + kAlign;
-  const uintptr_t at = (start + kAlign - 1) & ~(kAlign - 1);
-  if (at > start) munmap(raw, at - start);
-  if (end > at + len) munmap(reinterpret_cast<void*>(at + len), end - (at + len));
-  return reinterpret_cast<void*>(at);
-}
-
-// Called on an image worker with the bytes of a decoded image's stored pixels.
-void faultInAhead(size_t pixelBytes) {
-  if (pixelBytes < kMinBytes) return;
-  const size_t len = pageRound(pixelBytes + 256);  // SDL adds its alignment padding
-  const auto now = std::chrono::steady_clock::now();
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    // Blocks of images dropped before their upload are let go after a while; beyond the bound
-    // an image's upload faults its memory in itself, as without this.
-    while (!ready->empty() && now - ready->front().made > kReadyFor) {
-      munmap(ready->front().at, ready->front().len);
-      readyBytes -= ready->front().len;
-      ready->pop_front();
-    }
-    if (readyBytes + len > kMaxReadyBytes) return;
-    readyBytes += len;  // counted now, so that two workers keep to the bound
-  }
-  auto* p = static_cast<volatile unsigned char*>(map(len));
-  if (p)
-    for (size_t i = 0; i < len; i += kPage) p[i] = 0;  // stays zero, as fresh pages are
-  std::lock_guard<std::mutex> lock(mutex);
-  if (p) {
-    ready->push_back({const_cast<unsigned char*>(p), len, now});
-  } else {
-    readyBytes -= len;
-  }
-}
-
-void* take(size_t n) {
-  const size_t len = pageRound(n);
-  std::lock_guard<std::mutex> lock(mutex);
-  const bool mayTake = std::this_thread::get_id() == drawingThread;
-  for (auto it = ready->begin(); mayTake && it != ready->end(); ++it) {
-    if (it->len < n || it->len > len + kPage) continue;
-    void* p = it->at;
-    (*blocks)[p] = it->len;
-    readyBytes -= it->len;
-    ready->erase(it);
-    return p;
-  }
-  void* p = map(len);
-  if (p) (*blocks)[p] = len;
-  return p;
-}
-
-// Takes a block of ours out of the list (before it is unmapped: the address may then be mapped
-// again by another thread at once).
-bool takeOut(void* p, size_t* len) {
-  if (!p || (uintptr_t(p) & (kAlign - 1))) return false;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = blocks->find(p);
-  if (it == blocks->end()) return false;
-  *len = it->second;
-  blocks->erase(it);
-  return true;
-}
-
-void release(void* p) {
-  size_t len = 0;
-  if (takeOut(p, &len)) {
-    munmap(p, len);
-  } else {
-    sysFree(p);
-  }
-}
-
-void* allocate(size_t n) { return n >= kMinBytes ? take(n) : sysMalloc(n); }
-
-void* allocateZeroed(size_t count, size_t size) {
-  if (size && count > SIZE_MAX / size) return nullptr;
-  return count * size >= kMinBytes ? take(count * size) : sysCalloc(count, size);  // ours are zero
-}
-
-void* reallocate(void* p, size_t n) {
-  size_t old = 0;
-  if (!takeOut(p, &old)) {
-    if (n < kMinBytes || !p) return n < kMinBytes ? sysRealloc(p, n) : take(n);
-    // A small block grows large: its size is unknown here, so let the allocator grow it first.
-    void* grown = sysRealloc(p, n);
-    void* q = grown ? take(n) : nullptr;
-    if (q) std::memcpy(q, grown, n);
-    if (grown) sysFree(grown);
-    return q;
-  }
-  void* q = allocate(n);
-  if (!q) {
-    std::lock_guard<std::mutex> lock(mutex);
-    (*blocks)[p] = old;  // left as it was
-    return nullptr;
-  }
-  std::memcpy(q, p, std::min(old, n));
-  munmap(p, old);
-  return q;
-}
-
-void install() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    blocks = new std::unordered_map<void*, size_t>();
-    ready = new std::deque<Ready>();
-    drawingThread = std::this_thread::get_id();
-    SDL_GetMemoryFunctions(&sysMalloc, &sysCalloc, &sysRealloc, &sysFree);
-    SDL_SetMemoryFunctions(allocate, allocateZeroed, reallocate, release);
-    TextureCache::setUploadMemoryHook(faultInAhead);
-  });
-}
-}  // namespace large
-#endif
 
 struct GlFactor {
   uint32_t gl;
@@ -306,9 +146,6 @@ void SdlRenderer::drawTriangles(SDL_Texture* tex, const int* idx, int count) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-#ifdef PLAYDAY_FAULT_AHEAD
-  if (software_) large::install();  // a GPU renderer's textures are not in our memory
-#endif
   if (surface_) resizeOutput(surface_->w, surface_->h);
 }
 

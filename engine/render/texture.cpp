@@ -300,7 +300,6 @@ void TextureCache::workerLoop() {
       done.width = done.image.width;
       done.height = done.image.height;
       done.stored = trimToContent(done.image);
-      if (auto hook = uploadMemoryHook_.load()) hook(done.image.rgba.size());
     }
     lock.lock();
     --working_;

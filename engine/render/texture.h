@@ -1,7 +1,6 @@
 #pragma once
 // Images by file name, cached; a missing or undecodable image is logged once by name and gives an
 // empty texture that can still be used (it draws nothing).
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -151,9 +150,6 @@ class TextureCache {
   // maxWaitingBytes(), so it exceeds that by at most one image per worker).
   size_t waitingBytes() const;
   static constexpr size_t maxWaitingBytes() { return kMaxFinishedBytes; }
-  // Run on a worker with each decoded image's stored bytes before it waits for its upload: a
-  // backend readies there what the upload will need (the software backend faults in memory).
-  static void setUploadMemoryHook(void (*hook)(size_t bytes)) { uploadMemoryHook_.store(hook); }
   // Pixels a backend no longer needs: freed on a worker where there is one (giving a large image
   // back to the system costs about a millisecond for 8 MB).
   void discard(std::vector<uint8_t>& pixels);
@@ -217,7 +213,6 @@ class TextureCache {
   size_t finishedBytes_ = 0;  // pixels in finished_
   // Decoded pixels waiting for the backend beyond which the workers wait (a few frames' uploads).
   static constexpr size_t kMaxFinishedBytes = 16u << 20;
-  static inline std::atomic<void (*)(size_t)> uploadMemoryHook_{nullptr};
   size_t working_ = 0;
   std::unordered_set<std::string> inProgress_;  // names a worker decodes now
   uint64_t generation_ = 0;

@@ -1,9 +1,6 @@
 // Texture memory and warm loads: a drawn image is kept once (by the backend), images prepared on
 // the worker draw like loaded ones, images nothing holds stay cached only within a budget, and a
 // frame animation holds its frames from the start.
-#include <SDL.h>
-
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -214,54 +211,4 @@ TEST_F(TextureMemoryTest, TheWorkersStayABoundedWayAheadOfTheUploads) {
   EXPECT_EQ(TextureCache::get().preparing(), 0u);
   EXPECT_EQ(TextureCache::get().waitingBytes(), 0u);
   for (const std::string& n : names) EXPECT_TRUE(TextureCache::get().isCached(n)) << n;
-}
-
-// The software backend's memory for a large texture is made ready on a worker while the image
-// waits for its upload: the texture made from it must still show the image, and SDL's other
-// uses of that memory (zeroed blocks, blocks grown and shrunk across the large size) must keep
-// their contents.
-TEST_F(TextureMemoryTest, LargeImagesPreparedAheadDrawTheirPixelsAndSdlMemoryKeepsItsContents) {
-  Image img;
-  img.width = 640;
-  img.height = 480;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      img.rgba.insert(img.rgba.end(), {uint8_t(x), uint8_t(y), uint8_t(x < 320 ? 200 : 20), 255});
-  writeImage("large.png", img);
-  const auto loaded = drawn("large.png");
-  TextureCache::get().clear();
-
-  // A block of the image's size while the prepared image waits: zero, as SDL_calloc promises.
-  TextureCache::get().prepare({"large.png"});
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (TextureCache::get().waitingBytes() == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const size_t bytes = img.rgba.size();
-  auto* zeroed = static_cast<uint8_t*>(SDL_calloc(1, bytes));
-  ASSERT_NE(zeroed, nullptr);
-  EXPECT_EQ(std::count(zeroed, zeroed + bytes, 0), std::ptrdiff_t(bytes));
-  SDL_free(zeroed);
-  TextureCache::get().finishPreparing();
-  EXPECT_EQ(drawn("large.png"), loaded);
-  // Ready again from a second prepare: the one that draws takes it.
-  TextureCache::get().clear();
-  TextureCache::get().prepare({"large.png"});
-  TextureCache::get().finishPreparing();
-  EXPECT_EQ(drawn("large.png"), loaded);
-
-  // Grown from small to large, then within large sizes, then back to small.
-  auto* block = static_cast<uint8_t*>(SDL_malloc(1000));
-  ASSERT_NE(block, nullptr);
-  for (int i = 0; i < 1000; ++i) block[i] = uint8_t(i * 7);
-  block = static_cast<uint8_t*>(SDL_realloc(block, 1u << 20));
-  ASSERT_NE(block, nullptr);
-  for (size_t i = 1000; i < (1u << 20); ++i) block[i] = uint8_t(i * 13);
-  block = static_cast<uint8_t*>(SDL_realloc(block, 3u << 20));
-  ASSERT_NE(block, nullptr);
-  block = static_cast<uint8_t*>(SDL_realloc(block, 500));
-  ASSERT_NE(block, nullptr);
-  int wrong = 0;
-  for (int i = 0; i < 500; ++i) wrong += block[i] != uint8_t(i * 7);
-  EXPECT_EQ(wrong, 0);
-  SDL_free(block);
 }
