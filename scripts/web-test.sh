@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh --build-only
 # The desktop host draws the reference frame and plays the reference tour.
-cmake --build --preset release --target playday -j"$(nproc)"
+cmake --build --preset release --target playday image_usage -j"$(nproc)"
 (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 node --test --test-concurrency=1 tests/)
 node web/bench.mjs

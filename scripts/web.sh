@@ -15,9 +15,10 @@ done
 scripts/deps.sh
 scripts/web-deps.sh
 jobs=$(nproc)
-# The asset pack is made by the native tools; the page serves the same pack.
+# The asset pack (and the image usage list beside it) is made by the native build; the page serves
+# the same pack.
 cmake --preset release >/dev/null
-cmake --build --preset release --target assets -j"$jobs"
+cmake --build --preset release --target assets image_usage -j"$jobs"
 # Debian's emscripten finds its JavaScript libraries there.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DPLAYDAY_WEB_ASSETS="$PWD/build/assets" >/dev/null
