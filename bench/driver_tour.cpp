@@ -10,32 +10,22 @@
 
 #include "engine/core/director.h"
 #include "engine/render/texture.h"
+#include "bench/bench_driver.h"
 #include "host/headless_driver.h"
 
 namespace {
 
-std::string tourScript() {
-  std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/tests/host/tour.script");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // state.range(0) = 1: every tour decodes its images afresh (a new process); 0: the images decoded
 // by the previous tour stay cached.
 void BM_DriverTour(benchmark::State& state) {
   const bool cold = state.range(0) == 1;
-  const std::string script = tourScript();
-  const auto data = std::filesystem::temp_directory_path() / "playday_bench_tour";
-  host::HostOptions o;
-  o.headless = true;
-  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
-  o.assetDir = PLAYDAY_ASSET_DIR;
-  o.dataDir = data.string();
+  const std::string script = benchdriver::tourScript();
+  const host::HostOptions o = benchdriver::headlessOptions("playday_bench_tour");
   double gameSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(o.dataDir);
     if (cold) eng::TextureCache::get().clear();
     state.ResumeTiming();
     host::ScriptDriver driver(o);
@@ -46,7 +36,7 @@ void BM_DriverTour(benchmark::State& state) {
     }
     gameSeconds += eng::Director::get().time();
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(o.dataDir);
   // Game seconds per second of wall time = times faster than real time.
   state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   rusage usage{};

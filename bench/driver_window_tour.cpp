@@ -30,6 +30,8 @@
 #include "engine/render/texture.h"
 #include "game/shell/globals.h"
 #include "game/shell/scene_kit.h"
+#include "bench/bench_driver.h"
+#include "host/frame_stats.h"
 #include "host/headless_driver.h"
 #include "host/trace_writer.h"
 
@@ -43,22 +45,6 @@ constexpr size_t kCompletionFrames = 120;  // 2 s at 60 frames a second
 constexpr double kFrameGoalMs = 2.0;
 constexpr std::chrono::microseconds kFrame(16667);
 
-std::string readScript(const char* name) {
-  std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Resident memory high-water mark of this process in MB; resetPeak() starts a new one.
-double peakMB() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Frame {
   double ms;
@@ -213,12 +199,7 @@ void printTables(const std::vector<TourFigures>& tours) {
 }
 
 void BM_WindowedTour(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / "playday_bench_window_tour";
-  host::HostOptions o;
-  o.headless = true;
-  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
-  o.assetDir = PLAYDAY_ASSET_DIR;
-  o.dataDir = data.string();
+  const host::HostOptions o = benchdriver::headlessOptions("playday_bench_window_tour");
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the figures between the log lines, in order
   const char* toursEnv = std::getenv("PLAYDAY_BENCH_TOURS");
   const int tourCount =toursEnv && std::atoi(toursEnv) > 0 ? std::atoi(toursEnv) : 3;
@@ -229,11 +210,11 @@ void BM_WindowedTour(benchmark::State& state) {
     // A small default target: the uploads are a window's, the pixel fill stays cheap.
     eng::Renderer::setBackend(eng::platform::createSoftwareRenderer(256, 192));
     for (int tour = 0; tour < tourCount && !state.error_occurred(); ++tour) {
-      resetPeak();
+      host::resetPeakResident();
       TourFigures t;
       std::printf("tour %d\n", tour + 1);
       for (const char* script : kScripts) {
-        std::filesystem::remove_all(data);
+        std::filesystem::remove_all(o.dataDir);
         host::ScriptDriver driver(o);
         eng::TextureCache::get().setDecodeOnDemand(false);
         driver.trace().addListener([&rec](const host::TraceEvent& e) {
@@ -241,7 +222,7 @@ void BM_WindowedTour(benchmark::State& state) {
             rec.completionDue = true;
         });
         rec.start();
-        std::istringstream in(readScript(script));
+        std::istringstream in(benchdriver::readScript(script));
         const int rc = driver.run(in);
         rec.on = false;
         if (rc != 0) {
@@ -253,12 +234,12 @@ void BM_WindowedTour(benchmark::State& state) {
       finishPlay(t);
       std::printf("tour %d ends with %zu textures cached, %.0f MB of them held outside the backend\n", tour + 1,
                   eng::TextureCache::get().size(), double(eng::TextureCache::get().heldBytes()) / 1e6);
-      t.peakMB = peakMB();
+      t.peakMB = host::peakResidentMB();
       tours.push_back(std::move(t));
     }
     eng::Renderer::resetBackend();
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(o.dataDir);
   if (tours.size() != size_t(tourCount)) return;
   for (int i = 0; i < tourCount; ++i) {
     const std::string n = "t" + std::to_string(i + 1) + "_";

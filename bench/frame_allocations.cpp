@@ -37,6 +37,7 @@
 #include "game/shell/tour.h"
 #include "game/shell/trace_entry.h"
 #include "host/driver_script.h"
+#include "bench/bench_driver.h"
 #include "host/headless_driver.h"
 
 namespace {
@@ -142,12 +143,6 @@ void wrapHost(UncountedHost& wrapper) {
   hostcall::install(&wrapper);
 }
 
-std::string tourScript() {
-  std::ifstream in(std::string(PLAYDAY_SOURCE_DIR) + "/tests/host/tour.script");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 enum class Phase { Other, Settle, Idle, Drag, Play, Tap };
 
@@ -385,13 +380,8 @@ void printStacks(const std::vector<FrameCount>& frames, const std::vector<Row>& 
 }
 
 void BM_FrameAllocations(benchmark::State& state) {
-  const std::string script = tourScript();
-  const auto data = std::filesystem::temp_directory_path() / "playday_bench_frame_allocations";
-  host::HostOptions o;
-  o.headless = true;
-  o.modulePath = std::string(PLAYDAY_BIN_DIR) + "/libplayday_game.so";
-  o.assetDir = PLAYDAY_ASSET_DIR;
-  o.dataDir = data.string();
+  const std::string script = benchdriver::tourScript();
+  const host::HostOptions o = benchdriver::headlessOptions("playday_bench_frame_allocations");
   FrameCounter& fc = counter();
   if (const char* top = std::getenv("PLAYDAY_ALLOC_STACKS"); top && !gStacks) {
     gStacks = static_cast<Stack*>(std::malloc(sizeof(Stack) * kMaxStacks));
@@ -406,7 +396,7 @@ void BM_FrameAllocations(benchmark::State& state) {
   for (auto _ : state) {
     if (submit) eng::Renderer::setBackend(eng::platform::createSoftwareRenderer(256, 192));
     fc.submit = submit;
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(o.dataDir);
     host::ScriptDriver driver(o);
     // Images decoded when loaded (or ahead), as in a window.
     eng::TextureCache::get().setDecodeOnDemand(false);
@@ -480,7 +470,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     }
     rows = summarise(fc.frames, visits);
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(o.dataDir);
   std::printf("\n%-30s %-5s %7s %12s %10s %10s %12s\n", "scene (LEVEL_NO/RSCENENO)", "phase", "frames",
               "with allocs", "max/frame", "mean", "mean bytes");
   long framesWith = 0, frames = 0;
