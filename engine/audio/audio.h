@@ -2,8 +2,10 @@
 // The game's audio player: sounds by file name, looped or not, at a volume, each play returning an
 // id. Ids stay valid to stop after the sound ended. Volume 0 still plays (silently). A missing or
 // undecodable file is logged by name and gives an id that plays nothing.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -19,6 +21,10 @@ class AudioBackend {
   // Advances the backend's clock (headless: non-looped sounds end on the virtual clock).
   virtual void advance(double /*dt*/) {}
   virtual bool isPlaying(int id) const = 0;
+  // Decodes the files ahead (where the backend decodes), so that their first play does not.
+  virtual void prepare(const std::vector<std::string>& /*files*/) {}
+  // Bytes of decoded sound the backend holds.
+  virtual size_t decodedBytes() const { return 0; }
 };
 
 class AudioEngine {
@@ -30,6 +36,12 @@ class AudioEngine {
   static void pauseAll();
   static void resumeAll();
   static bool isPlaying(int id);
+  static void prepare(const std::vector<std::string>& files);
+  // Usage: the sounds played while the texture cache's usage tag is set (the scene's) are
+  // remembered under it, so that a later visit decodes them ahead.
+  static const std::vector<std::string>& usedUnder(const std::string& tag);
+  static void prepareUsedUnder(const std::string& tag);
+  static void forgetUsage();
   // Shuts the backend down (the application's destructor does this).
   static void end();
   static void setBackend(std::unique_ptr<AudioBackend> backend);

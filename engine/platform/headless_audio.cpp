@@ -37,6 +37,8 @@ int HeadlessAudioBackend::play(const std::string& file, bool loop, float volume)
   const double seconds = durationOf(file, &decodable);
   volumes_[id] = volume;
   if (decodable && (loop || seconds > 0)) voices_[id] = Voice{file, loop, false, volume, seconds};
+  // A file found missing or broken here is not played on the device (it would be reported twice).
+  if (mirror_ && decodable) mirrorIds_[id] = mirror_->play(file, loop, volume);
   record("play", file, loop, volume, id);
   return id;
 }
@@ -45,6 +47,7 @@ void HeadlessAudioBackend::setVolume(int id, float volume) {
   auto v = volumes_.find(id);
   if (v != volumes_.end()) v->second = volume;
   if (auto it = voices_.find(id); it != voices_.end()) it->second.volume = volume;
+  if (int m = mirrored(id)) mirror_->setVolume(m, volume);
   record("setVolume", "", false, volume, id);
 }
 
@@ -54,21 +57,25 @@ void HeadlessAudioBackend::stop(int id) {
     file = it->second.file;
     voices_.erase(it);
   }
+  if (int m = mirrored(id)) mirror_->stop(m);
   record("stop", file, false, 0, id);
 }
 
 void HeadlessAudioBackend::stopAll() {
   voices_.clear();
+  if (mirror_) mirror_->stopAll();
   record("stopAll", "", false, 0, 0);
 }
 
 void HeadlessAudioBackend::pauseAll() {
   for (auto& [id, v] : voices_) v.paused = true;
+  if (mirror_) mirror_->pauseAll();
   record("pauseAll", "", false, 0, 0);
 }
 
 void HeadlessAudioBackend::resumeAll() {
   for (auto& [id, v] : voices_) v.paused = false;
+  if (mirror_) mirror_->resumeAll();
   record("resumeAll", "", false, 0, 0);
 }
 
@@ -80,6 +87,24 @@ void HeadlessAudioBackend::advance(double dt) {
     if (!v.loop && !v.paused) v.left -= dt;
     it = (!v.loop && v.left <= kSlack) ? voices_.erase(it) : std::next(it);
   }
+  if (mirror_) mirror_->advance(dt);
+}
+
+void HeadlessAudioBackend::prepare(const std::vector<std::string>& files) {
+  if (mirror_) mirror_->prepare(files);
+}
+
+size_t HeadlessAudioBackend::decodedBytes() const { return mirror_ ? mirror_->decodedBytes() : 0; }
+
+void HeadlessAudioBackend::mirrorTo(std::unique_ptr<AudioBackend> device) {
+  mirror_ = std::move(device);
+  mirrorIds_.clear();
+}
+
+int HeadlessAudioBackend::mirrored(int id) const {
+  if (!mirror_) return 0;
+  auto it = mirrorIds_.find(id);
+  return it == mirrorIds_.end() ? 0 : it->second;
 }
 
 bool HeadlessAudioBackend::isPlaying(int id) const { return voices_.count(id) > 0; }

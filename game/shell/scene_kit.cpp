@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
@@ -122,6 +123,7 @@ std::string DestinationTag() {
 
 void Prepare(const std::string& tag) {
   eng::TextureCache::get().prepareUsedUnder(tag);
+  eng::AudioEngine::prepareUsedUnder(tag);
   eng::ParticleSystem::parseAheadUsedUnder(tag);
 }
 

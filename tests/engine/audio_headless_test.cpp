@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/headless.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_audio.h"
+#include "engine/render/texture.h"
 #include "media_test_files.h"
 
 using namespace eng;
@@ -33,6 +35,8 @@ class HeadlessAudio : public ::testing::Test {
   }
   void TearDown() override {
     AudioEngine::end();
+    AudioEngine::forgetUsage();
+    TextureCache::get().setUsageTag("");
     Files::setAssetObserver(nullptr);
     setLogSink(previousSink);
   }
@@ -207,4 +211,91 @@ TEST(SoundFile, DurationFromTheHeadersOfEachFormat) {
       EXPECT_NEAR(*d, c.seconds, 1e-3);
     }
   }
+}
+
+namespace {
+
+// A device that only writes down what it is asked, with ids of its own (counting from 100) and
+// every sound it was asked to play still playing.
+class RecordingDevice : public AudioBackend {
+ public:
+  explicit RecordingDevice(std::vector<std::string>* log) : log_(log) {}
+  int play(const std::string& file, bool loop, float) override {
+    log_->push_back("play " + file + (loop ? " looped" : "") + " -> " + std::to_string(next_));
+    return next_++;
+  }
+  void setVolume(int id, float v) override { log_->push_back("volume " + std::to_string(id) + " " + std::to_string(v)); }
+  void stop(int id) override { log_->push_back("stop " + std::to_string(id)); }
+  void stopAll() override { log_->push_back("stopAll"); }
+  void pauseAll() override { log_->push_back("pauseAll"); }
+  void resumeAll() override { log_->push_back("resumeAll"); }
+  void advance(double) override { ++advances; }
+  bool isPlaying(int) const override { return true; }
+  void prepare(const std::vector<std::string>& files) override { log_->push_back("prepare " + std::to_string(files.size())); }
+  size_t decodedBytes() const override { return 1234; }
+  int advances = 0;
+
+ private:
+  std::vector<std::string>* log_;
+  int next_ = 100;
+};
+
+}  // namespace
+
+TEST_F(HeadlessAudio, MirroredCallsReachTheDeviceWhileTheVirtualClockAnswers) {
+  std::vector<std::string> device;
+  auto owned = std::make_unique<RecordingDevice>(&device);
+  RecordingDevice* mirror = owned.get();
+  audio->mirrorTo(std::move(owned));
+  EXPECT_EQ(audio->decodedBytes(), 1234u);
+
+  const int half = AudioEngine::play("half.mp3", false, 0.5f);
+  const int loop = AudioEngine::play("two.wav", true, 1.0f);
+  const int missing = AudioEngine::play("missing.mp3");  // reported once, by us: not mirrored
+  AudioEngine::setVolume(loop, 0.25f);
+  AudioEngine::stop(loop);
+  AudioEngine::stop(missing);
+  AudioEngine::prepare({"half.mp3", "two.wav"});
+  AudioEngine::pauseAll();
+  AudioEngine::resumeAll();
+  AudioEngine::stopAll();
+  const std::vector<std::string> expected = {"play half.mp3 -> 100", "play two.wav looped -> 101", "volume 101 0.250000",
+                                             "stop 101",  "prepare 2", "pauseAll", "resumeAll", "stopAll"};
+  EXPECT_EQ(device, expected);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), std::make_pair(std::string("missing.mp3"), false)), 1);
+
+  // The device says everything plays; the game hears the virtual clock.
+  const int again = AudioEngine::play("half.mp3");
+  rt.advance(0.5);
+  EXPECT_FALSE(AudioEngine::isPlaying(again));
+  EXPECT_FALSE(AudioEngine::isPlaying(half));
+  EXPECT_GE(mirror->advances, 30);
+  // The trace's record is the same as without a device.
+  EXPECT_EQ(audio->calls().front().op, "play");
+  EXPECT_EQ(audio->calls().front().id, half);
+
+  audio->mirrorTo(nullptr);
+  AudioEngine::play("half.mp3");
+  EXPECT_EQ(device.size(), expected.size() + 1);  // the play before the device went
+  EXPECT_EQ(audio->decodedBytes(), 0u);
+}
+
+TEST_F(HeadlessAudio, SoundsPlayedUnderAUsageTagArePreparedForTheNextVisit) {
+  std::vector<std::string> device;
+  audio->mirrorTo(std::make_unique<RecordingDevice>(&device));
+  AudioEngine::forgetUsage();
+  TextureCache::get().setUsageTag("scene A");
+  AudioEngine::play("half.mp3");
+  AudioEngine::play("two.wav", true);
+  AudioEngine::play("half.mp3");
+  TextureCache::get().setUsageTag("");
+  AudioEngine::play("missing.mp3");  // no tag: not remembered
+  EXPECT_EQ(AudioEngine::usedUnder("scene A"), (std::vector<std::string>{"half.mp3", "two.wav"}));
+  device.clear();
+  AudioEngine::prepareUsedUnder("scene A");
+  AudioEngine::prepareUsedUnder("scene B");  // nothing known: nothing asked
+  EXPECT_EQ(device, (std::vector<std::string>{"prepare 2"}));
+  AudioEngine::forgetUsage();
+  EXPECT_TRUE(AudioEngine::usedUnder("scene A").empty());
+  audio->mirrorTo(nullptr);  // before the log it writes to goes
 }
