@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <unistd.h>
 
 namespace host {
 
@@ -97,6 +99,7 @@ RunFigures FrameLog::summarise() const {
         builds.add(f.logicMs, next);
         ++run.buildFrames;
         run.buildDecodes += f.decodes;
+        run.buildSoundDecodes += f.soundDecodes;
         continue;
       }
       run.slowestLogic.push_back({f, visit.name});
@@ -112,6 +115,12 @@ RunFigures FrameLog::summarise() const {
       ++run.scenes[at].frames;
       run.scenes[at].decodes += f.decodes;
       run.playDecodes += f.decodes;
+      run.playSoundDecodes += f.soundDecodes;
+      run.playSoundDecodeMs += f.soundDecodeMs;
+      if (f.soundDecodeMs > run.worstSoundDecodeMs) {
+        run.worstSoundDecodeMs = f.soundDecodeMs;
+        run.worstSoundDecodeScene = visit.name;
+      }
     }
   }
   keepSlowest(run.slowestLogic, RunFigures::kNotedFrames);
@@ -139,8 +148,25 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
   out += line("frames %zu (%.1f s of game time) in %.1f s, %zu of them building a scene\n", run.frames,
               facts.gameSeconds, facts.wallSeconds, run.buildFrames);
   out += line("peak resident memory (VmHWM) %.0f MB\n", facts.peakResidentMB);
+  if (const MemoryBreakdown& m = facts.atPeak; m.residentMB > 0) {
+    const double known = m.textureBackendMB + m.textureHeldMB + m.textureWaitingMB + m.soundMB;
+    out += line("memory at the highest resident sample (t %.2f s, %s): %.1f MB = %.1f file-backed + %.1f anonymous\n",
+                m.time, m.scene.c_str(), m.residentMB, m.fileMB, m.residentMB - m.fileMB);
+    out += line("  texture pixels in the backend %.1f MB (cached images nothing holds: %.1f MB)\n", m.textureBackendMB,
+                m.textureUnusedMB);
+    out += line("  texture pixels and files the cache holds %.1f MB, decoded and waiting %.1f MB\n", m.textureHeldMB,
+                m.textureWaitingMB);
+    out += line("  decoded sounds %.1f MB; the rest of the anonymous memory %.1f MB\n", m.soundMB,
+                m.residentMB - m.fileMB - known);
+  }
+  if (!facts.largestMappings.empty()) out += "largest resident mappings at the end, MB:\n" + facts.largestMappings;
   out += line("images decoded on the main thread: %llu in play frames, %llu in scene-building frames\n",
               static_cast<unsigned long long>(run.playDecodes), static_cast<unsigned long long>(run.buildDecodes));
+  out += line("sounds decoded on the main thread: %llu in play frames (%.1f ms in all, worst frame %.2f ms%s%s), "
+              "%llu in scene-building frames\n",
+              static_cast<unsigned long long>(run.playSoundDecodes), run.playSoundDecodeMs, run.worstSoundDecodeMs,
+              run.worstSoundDecodeScene.empty() ? "" : ", ", run.worstSoundDecodeScene.c_str(),
+              static_cast<unsigned long long>(run.buildSoundDecodes));
   out += line("textures uploaded in play frames: %llu, %.0f MB in %.0f ms\n",
               static_cast<unsigned long long>(run.playUploads), double(run.playUploadBytes) / 1e6, run.playUploadMs);
   out += line("play frames, ms %14s %8s %8s %8s  (scene of the worst)\n", "p50", "p90", "p99", "worst");
@@ -160,6 +186,46 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
     out += line("  %-20s %6zu %7zu %9.2f %9.2f %9.2f %9.2f %9.2f %7llu %6.0f\n", s.name.c_str(), s.visits, s.frames,
                 s.p99LogicMs, s.worstLogicMs, s.p99BackendMs, s.worstBackendMs, s.worstBuildMs,
                 static_cast<unsigned long long>(s.decodes), s.peakAtEntryMB);
+  return out;
+}
+
+bool residentNowMB(double* resident, double* fileBacked) {
+  std::ifstream in("/proc/self/statm");
+  unsigned long long size = 0, pages = 0, shared = 0;
+  if (!(in >> size >> pages >> shared)) return false;
+  const double pageMB = double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  *resident = double(pages) * pageMB;
+  *fileBacked = double(shared) * pageMB;
+  return true;
+}
+
+std::string largestMappings(size_t count) {
+  std::ifstream in("/proc/self/smaps");
+  std::map<std::string, double> byName;  // MB
+  std::string name = "[anonymous]";
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream fields(text);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      double kb = 0;
+      fields >> kb;
+      byName[name] += kb / 1024.0;
+    } else if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
+      // A mapping's first line: range, perms, offset, device, inode, then the path if any.
+      std::string perms, offset, device, inode, path;
+      fields >> perms >> offset >> device >> inode;
+      std::getline(fields, path);
+      path.erase(0, path.find_first_not_of(' '));
+      name = path.empty() ? "[anonymous]" : path;
+    }
+  }
+  std::vector<std::pair<double, std::string>> sorted;
+  for (const auto& [n, mb] : byName) sorted.emplace_back(mb, n);
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::string out;
+  for (size_t i = 0; i < sorted.size() && i < count; ++i)
+    out += line("  %-60s %7.1f\n", sorted[i].second.c_str(), sorted[i].first);
   return out;
 }
 

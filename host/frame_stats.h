@@ -19,6 +19,8 @@ struct FrameSample {
   uint32_t uploads = 0;  // textures uploaded within the frame
   double uploadMs = 0;   // their time (part of backendMs)
   uint64_t uploadBytes = 0;
+  uint32_t soundDecodes = 0;  // sounds decoded on the main thread within the frame
+  double soundDecodeMs = 0;   // their time (part of logicMs)
 };
 
 // One of the slowest play frames, to find in the script.
@@ -50,6 +52,9 @@ struct RunFigures {
   double worstBuildMs = 0;
   std::string worstBuildScene;
   uint64_t playDecodes = 0, buildDecodes = 0;
+  uint64_t playSoundDecodes = 0, buildSoundDecodes = 0;
+  double playSoundDecodeMs = 0, worstSoundDecodeMs = 0;  // worst: one play frame's
+  std::string worstSoundDecodeScene;
   uint64_t playUploads = 0, playUploadBytes = 0;
   double playUploadMs = 0;
   FrameSpread upload;  // upload time of the play frames
@@ -78,14 +83,37 @@ class FrameLog {
   std::vector<FrameSample> frames_;
 };
 
+// What the process's memory was made of at one moment, in MB.
+struct MemoryBreakdown {
+  double residentMB = 0;
+  double fileMB = 0;            // file-backed and shared pages (libraries, shared memory)
+  double textureBackendMB = 0;  // texture pixels handed to the backend (in the process for a
+                                // software backend such as Mesa's llvmpipe)
+  double textureUnusedMB = 0;   // pixels of cached images nothing holds (here or in the backend)
+  double textureHeldMB = 0;     // pixels and undecoded files the texture cache holds itself
+  double textureWaitingMB = 0;  // decoded on the workers, waiting for the backend
+  double soundMB = 0;           // decoded sounds
+  double time = 0;              // game time
+  std::string scene;
+};
+
 // What the report says about the run besides its frames.
 struct ReplayFacts {
   std::string script, renderer;
   int width = 0, height = 0;
   double gameSeconds = 0, wallSeconds = 0, peakResidentMB = 0;
   bool paced = true;  // at the frame interval (else as fast as frames are drawn)
+  MemoryBreakdown atPeak;  // when the resident memory was highest (residentMB 0: not known)
+  std::string largestMappings;  // at the end, the mappings holding most resident memory
 };
 std::string formatReport(const ReplayFacts& facts, const RunFigures& run);
+
+// This process's resident and file-backed resident memory now (from /proc/self/statm), in MB;
+// false where it cannot be read.
+bool residentNowMB(double* resident, double* fileBacked);
+// The `count` files (or kinds of anonymous mapping) holding most of this process's resident
+// memory now, one "  NAME  RSS MB" line each (from /proc/self/smaps); empty where unreadable.
+std::string largestMappings(size_t count);
 
 // This process's resident memory high-water mark (VmHWM) in MB; 0 where it cannot be read.
 double peakResidentMB();

@@ -65,6 +65,8 @@ class ScriptDriver {
   eng::HeadlessRuntime& runtime() { return *runtime_; }
   ScriptedHost& host() { return *host_; }
   TraceWriter& trace() { return *trace_; }
+  // The audio backend the game plays on (its virtual clock is what the game is told).
+  eng::HeadlessAudioBackend& audio() { return *audio_; }
   // Layer class of the running scene ("none" without one).
   static std::string runningScene();
 

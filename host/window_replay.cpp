@@ -7,9 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/headless.h"
+#include "engine/platform/headless_audio.h"
 #include "engine/platform/screenshot.h"
+#include "engine/platform/sdl_audio.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
@@ -45,9 +48,13 @@ class WindowReplay {
     eng::Director::get().view().setFrameSize(window_->drawableSize());
     // Images are decoded when loaded and uploaded when first drawn, as when playing.
     eng::TextureCache::get().setDecodeOnDemand(false);
+    // Sounds are heard (and decoded, as when playing) where there is an audio device; the game
+    // keeps hearing about them from the driver's virtual clock.
+    driver.audio().mirrorTo(eng::createSdlAudioBackend());
     paced_ = !options.fast;
     driver.runtime().setFrame([this, &driver] { frame(driver); });
     log_ = FrameLog();
+    atPeak_ = {};
     shownScene_ = nullptr;
     gameSeconds_ = 0;
     started_ = Clock::now();
@@ -67,6 +74,8 @@ class WindowReplay {
     facts.wallSeconds = msBetween(started_, Clock::now()) / 1000.0;
     facts.peakResidentMB = peakResidentMB();
     facts.paced = paced_;
+    facts.atPeak = atPeak_;
+    facts.largestMappings = largestMappings(kMappingsShown);
     std::string report = formatReport(facts, log_.summarise());
     if (options.repeat > 1) report = "== pass " + std::to_string(run) + " of " + std::to_string(options.repeat) + "\n" + report;
     if (options.stats == "-") {
@@ -80,12 +89,32 @@ class WindowReplay {
   }
 
  private:
+  static constexpr size_t kMappingsShown = 8;
+
+  // The process's resident memory after the frame; at a new high, what it is made of.
+  void sampleMemory(double time) {
+    double resident = 0, fileBacked = 0;
+    if (!residentNowMB(&resident, &fileBacked) || resident <= atPeak_.residentMB) return;
+    const eng::TextureCache& cache = eng::TextureCache::get();
+    constexpr double kMB = 1024.0 * 1024.0;
+    atPeak_.residentMB = resident;
+    atPeak_.fileMB = fileBacked;
+    atPeak_.textureBackendMB = double(cache.backendBytes()) / kMB;
+    atPeak_.textureUnusedMB = double(cache.unusedBytes()) / kMB;
+    atPeak_.textureHeldMB = double(cache.heldBytes()) / kMB;
+    atPeak_.textureWaitingMB = double(cache.waitingBytes()) / kMB;
+    atPeak_.soundMB = double(eng::AudioEngine::backend()->decodedBytes()) / kMB;
+    atPeak_.time = time;
+    atPeak_.scene = shownScene_ ? shownScene_->layerClassName() : "none";
+  }
+
   void frame(ScriptDriver& driver) {
     if (window_->closeRequested()) return;  // the driver ends the run after this command
     eng::Director& d = eng::Director::get();
     eng::Renderer* renderer = eng::Renderer::backend();
     const uint64_t decoded = eng::imagesDecodedOnThisThread();
     const eng::UploadTally before = eng::texturesUploadedOnThisThread();
+    const eng::SoundDecodeTally soundsBefore = eng::soundsDecodedOnThisThread();
     const Clock::time_point start = Clock::now();
     d.step(eng::HeadlessRuntime::kStep);
     eng::platform::buildDirectorFrame(queue_);
@@ -111,7 +140,11 @@ class WindowReplay {
     f.uploads = static_cast<uint32_t>(after.count - before.count);
     f.uploadMs = after.ms - before.ms;
     f.uploadBytes = after.bytes - before.bytes;
+    const eng::SoundDecodeTally soundsAfter = eng::soundsDecodedOnThisThread();
+    f.soundDecodes = static_cast<uint32_t>(soundsAfter.count - soundsBefore.count);
+    f.soundDecodeMs = soundsAfter.ms - soundsBefore.ms;
     log_.add(f);
+    sampleMemory(f.time);
     if (!window_->pollEvents()) driver.interrupt("the window was closed before the script ended");
     // Real time, as in play: worker threads get the time they would have. A late frame is not
     // made up (every step is drawn); the replay falls behind instead.
@@ -122,6 +155,7 @@ class WindowReplay {
   std::unique_ptr<eng::platform::Window> window_;
   eng::RenderQueue queue_;
   FrameLog log_;
+  MemoryBreakdown atPeak_;
   const eng::Scene* shownScene_ = nullptr;
   Clock::time_point started_;
   double gameSeconds_ = 0;

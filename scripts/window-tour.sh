@@ -37,6 +37,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The X11 window with SDL's OpenGL renderer, on Mesa's software rasteriser (there is no GPU).
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+# Sounds are decoded and mixed as in play, on SDL's silent audio driver unless another is asked
+# for (the machines that measure have no sound card; the mixer runs at the device's pace anyway).
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 for run in $(seq 1 "$runs"); do
   [ "$runs" -gt 1 ] && echo "== run $run of $runs"
   status=0
@@ -49,6 +52,7 @@ for run in $(seq 1 "$runs"); do
     exit "$status"
   fi
   cat "$work/stats-$run.txt"
+  grep -h "^audio:" "$work/err-$run.txt" >&2 || true
   grep -q "renderer opengl" "$work/stats-$run.txt" ||
     echo "window-tour: SDL did not give the OpenGL renderer; these are not OpenGL figures" >&2
 done

@@ -523,6 +523,15 @@ size_t TextureCache::heldBytes() const {
   return n;
 }
 
+size_t TextureCache::backendBytes() const {
+  size_t n = 0;
+  for (const auto& [name, t] : textures_)
+    if (t->backendHandle) n += pixelBytes(*t);
+  for (const auto& t : releasing_)
+    if (t->backendHandle) n += pixelBytes(*t);
+  return n;
+}
+
 bool TextureCache::isCached(const std::string& file) const { return textures_.count(file) > 0; }
 
 void TextureCache::purge() {

@@ -118,6 +118,9 @@ class TextureCache {
   // Bytes of pixels (and undecoded files) the cached textures hold here, backends' copies aside.
   // A trimmed image counts its stored part.
   size_t heldBytes() const;
+  // Bytes of pixels handed to the backend (its own copies) of the cached textures and of those
+  // still waiting to be released.
+  size_t backendBytes() const;
 
   // Usage: the image files loaded while a tag is set are remembered under it (a scene's tag
   // gives the images that scene used), so that a later visit can prepare them.
