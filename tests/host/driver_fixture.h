@@ -73,7 +73,7 @@ class DriverTest : public ::testing::Test {
     const auto traceFile = dir / "run.jsonl";
     const auto errFile = dir / "run.err";
     const std::string program = shown == Shown::Headless ? std::string(PLAYDAY_BIN_DIR) + "/playday --headless"
-                                                         : "SDL_VIDEODRIVER=dummy " + std::string(PLAYDAY_BIN_DIR) + "/playday";
+                                                         : "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(PLAYDAY_BIN_DIR) + "/playday";
     const std::string cmd = program + " --script '" + scriptFile.string() +
                             "' --trace '" + traceFile.string() + "' --data-dir '" + (dir / data).string() + "' " +
                             extra + " 2> '" + errFile.string() + "'";

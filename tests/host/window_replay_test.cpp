@@ -65,6 +65,10 @@ TEST_F(DriverTest, WindowReplayGivesTheHeadlessTrace) {
   for (const char* scene : {"LoadingScreenStart", "MainScreen", "LevelScreen"})
     EXPECT_NE(figures.find(std::string("\n  ") + scene + " "), std::string::npos) << scene << "\n" << figures;
   EXPECT_NE(figures.find("peak resident memory (VmHWM) "), std::string::npos) << figures;
+  // What the memory was made of, with the sounds played on the (dummy) audio device.
+  for (const char* part : {"memory at the highest resident sample", "texture pixels in the backend", "decoded sounds ",
+                           "sounds decoded on the main thread: ", "largest resident mappings at the end"})
+    EXPECT_NE(figures.find(part), std::string::npos) << part << "\n" << figures;
 }
 
 TEST_F(DriverTest, WindowReplayRepeatsInOneWindow) {
