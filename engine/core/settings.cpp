@@ -55,6 +55,42 @@ std::optional<std::string> readFile(const std::string& path, std::string& why) {
   return text;
 }
 
+// The text as the file at `path`: a new file, flushed to disk, renamed over the old one, so
+// readers see one or the other; logs a failure by the file's name.
+bool writeAtomically(const std::string& path, const std::string& text) {
+  const std::string tmp = path + kTemporaryMark + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logError("cannot write settings file %s: %s", tmp.c_str(), std::strerror(errno));
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    logError("cannot write settings file %s: %s", path.c_str(), std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  const std::string dir = fs::path(path).parent_path().string();
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
 bool fitsInt(const nlohmann::json& v) {
   if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
   if (!v.is_number_integer()) return false;
@@ -107,6 +143,7 @@ bool Settings::moveAside(const std::string& why) {
 }
 
 void Settings::open(const std::string& folder) {
+  flush();
   values_ = nlohmann::json::object();
   writable_ = true;
   std::error_code ec;
@@ -172,39 +209,61 @@ bool Settings::write() {
     logError("settings file %s was not readable at start; the change lasts for this run only", path_.c_str());
     return false;
   }
-  const std::string text = values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  // A new file, flushed to disk, renamed over the old one: readers see one or the other.
-  const std::string tmp = path_ + kTemporaryMark + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    logError("cannot write settings file %s: %s", tmp.c_str(), std::strerror(errno));
-    return false;
+  std::string text = values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!background_) return writeAtomically(path_, text);
+  {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    pendingPath_ = path_;
+    pendingText_ = std::move(text);
+    pending_ = true;
+    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
   }
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    logError("cannot write settings file %s: %s", path_.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  const std::string dir = fs::path(path_).parent_path().string();
-  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  writerWake_.notify_one();
   return true;
 }
+
+void Settings::writerLoop() {
+  std::unique_lock<std::mutex> lock(writerMutex_);
+  for (;;) {
+    writerWake_.wait(lock, [this] { return pending_ || stopping_; });
+    if (!pending_) return;
+    const std::string path = std::move(pendingPath_);
+    const std::string text = std::move(pendingText_);
+    pending_ = false;
+    writing_ = true;
+    lock.unlock();
+    const bool ok = writeAtomically(path, text);
+    lock.lock();
+    writing_ = false;
+    failed_ = failed_ || !ok;
+    writerIdle_.notify_all();
+  }
+}
+
+bool Settings::flush() {
+  std::unique_lock<std::mutex> lock(writerMutex_);
+  writerIdle_.wait(lock, [this] { return !pending_ && !writing_; });
+  const bool ok = !failed_;
+  failed_ = false;
+  return ok;
+}
+
+void Settings::writeInBackground(bool on) {
+  background_ = on;
+  if (!on) stopWriter();
+}
+
+void Settings::stopWriter() {
+  {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    stopping_ = true;
+  }
+  writerWake_.notify_one();
+  // The writer writes what is still pending before it stops.
+  if (writer_.joinable()) writer_.join();
+  stopping_ = false;
+}
+
+Settings::~Settings() { stopWriter(); }
 
 }  // namespace eng

@@ -1,10 +1,15 @@
 #pragma once
-// Stored settings: boolean, integer and text values by string key. Every write reaches the disk at once,
-// atomically (a new file renamed over the old), so a crash leaves either the old or the new file.
-// Values the game does not read (other keys, other types, numbers beyond an int) are kept as written.
+// Stored settings: boolean, integer and text values by string key. Every write reaches the disk
+// atomically (a new file renamed over the old), so a crash leaves either the old or the new file;
+// by default at once, or, for a program whose frames must not wait for the disk, on a writer
+// thread (writeInBackground). Values the game does not read (other keys, other types, numbers
+// beyond an int) are kept as written.
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 namespace eng {
 
@@ -23,6 +28,8 @@ class Settings {
   int getInt(const std::string& key, int def = 0) const;
   // Each set is true once the value is on disk; false (with a log line) when the write failed,
   // and the value then lasts for this run only. The write hook sees only stored values.
+  // Writing in background, a set is true once the value is kept for this run and handed to the
+  // writer (the hook sees it then); a failed write is logged by the writer and flush() tells it.
   bool setBool(const std::string& key, bool v);
   bool setInt(const std::string& key, int v);
   // Text values (addresses and the like): `def` unless the key holds text.
@@ -37,15 +44,36 @@ class Settings {
   // The per-user data folder used when no folder is given.
   static std::string defaultFolder();
 
+  // On: sets hand the file's new text to a writer thread (the same atomic write, flushed to disk)
+  // and return at once; a newer text replaces one not yet written. Off (the default): every set
+  // writes before it returns. Switching off writes what is pending and ends the writer thread.
+  void writeInBackground(bool on);
+  bool writesInBackground() const { return background_; }
+  // Waits until every text handed to the writer is written; false when a background write failed
+  // since the last flush. open() and the destructor flush.
+  bool flush();
+  ~Settings();
+
  private:
+  Settings() = default;
   bool store(const std::string& key, nlohmann::json value, const std::string& shown);
   bool write();
+  void writerLoop();
+  void stopWriter();
   void removeStaleTemporaries() const;
   bool moveAside(const std::string& why);
   nlohmann::json values_ = nlohmann::json::object();
   std::string path_;
   bool writable_ = true;
   std::function<void(const std::string&, const std::string&)> hook_;
+
+  // The writer thread's hand-over: the newest text not yet written and the file it goes to.
+  bool background_ = false;
+  std::mutex writerMutex_;
+  std::condition_variable writerWake_, writerIdle_;
+  std::thread writer_;
+  std::string pendingPath_, pendingText_;
+  bool pending_ = false, writing_ = false, stopping_ = false, failed_ = false;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 #include "engine/render/image_usage.h"
 #include "game/menus/loading_screen_start.h"
 #include "game/shell/globals.h"
@@ -41,6 +42,8 @@ bool AppShell::onLaunch() {
   const eng::Platform platform = targetPlatform();
   if (platform == eng::Platform::Android || platform == eng::Platform::IPhone) iPhone5 = true;
 
+  // A frame never waits for the disk: stored values are written on the settings' writer thread.
+  eng::Settings::get().writeInBackground(true);
   StartMusic();
   // Which images each scene loads, known ahead: even a first visit finds them decoded, and the
   // first screen's decode on the workers.
@@ -51,6 +54,8 @@ bool AppShell::onLaunch() {
 }
 
 void AppShell::onEnterBackground() {
+  // A program in the background may be ended without another word: what it stored is on disk.
+  eng::Settings::get().flush();
   eng::Director::get().stopAnimation();
   eng::AudioEngine::pauseAll();
 }
@@ -75,4 +80,8 @@ extern "C" void PlayDay_ModuleEntry() {
   gApp = std::make_unique<AppShell>();
 }
 
-extern "C" void PlayDay_ModuleExit() { gApp.reset(); }
+extern "C" void PlayDay_ModuleExit() {
+  gApp.reset();
+  // What the game stored is on disk before the host goes on (or unloads the module).
+  eng::Settings::get().writeInBackground(false);
+}

@@ -20,6 +20,8 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
+  void SetUp() override { Settings::get().writeInBackground(false); }
+  void TearDown() override { Settings::get().writeInBackground(false); }
   test_support::TempFolder tmp{"settings"};
   fs::path dir = tmp / "data";  // not made yet, as on a first run
 };
@@ -239,15 +241,17 @@ TEST_F(SettingsTest, TemporaryFilesOfFinishedWritersAreRemovedAtOpen) {
   EXPECT_TRUE(fs::exists(dir / "settings.json.tmpnotes"));
 }
 
-TEST_F(SettingsTest, KilledDuringWritesTheFileIsWholeAndKeepsEveryAcknowledgedValue) {
-  // A child stores a rising counter under several keys and tells the parent each value that was
-  // acknowledged; it is killed at a random moment, 200 times. Afterwards the file parses, holds at
-  // least the last acknowledged value of every key, and no temporary file is left once reopened.
+namespace {
+// A child stores a rising counter under several keys and tells the parent each value that was
+// acknowledged (a set that returned true; writing in background, a flush that did); it is killed
+// at a random moment, `rounds` times. Afterwards the file parses, holds at least the last
+// acknowledged value of every key, and no temporary file is left once reopened.
+void KillDuringWrites(const fs::path& dir, int rounds, bool background) {
   Settings::get().open(dir.string());
   uint32_t state = 12345;
   auto next = [&] { return state = state * 1664525u + 1013904223u; };
   int acknowledged = 0;
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t pid = ::fork();
@@ -256,9 +260,11 @@ TEST_F(SettingsTest, KilledDuringWritesTheFileIsWholeAndKeepsEveryAcknowledgedVa
       ::close(pipeFds[0]);
       Settings& s = Settings::get();
       s.open(dir.string());
+      s.writeInBackground(background);
       for (int i = acknowledged + 1;; ++i) {
         bool ok = true;
         for (int k = 0; k < 3; ++k) ok = s.setInt("DressUp_key_" + std::to_string(k) + "_2", i) && ok;
+        if (background) ok = s.flush() && ok;
         if (ok && ::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(1);
       }
     }
@@ -281,4 +287,71 @@ TEST_F(SettingsTest, KilledDuringWritesTheFileIsWholeAndKeepsEveryAcknowledgedVa
       ASSERT_EQ(e.path().filename().string(), "settings.json") << "round " << round;
   }
   EXPECT_GT(acknowledged, 0);
+}
+}  // namespace
+
+TEST_F(SettingsTest, KilledDuringWritesTheFileIsWholeAndKeepsEveryAcknowledgedValue) {
+  KillDuringWrites(dir, 200, false);
+}
+
+// ---- writes on the writer thread ----
+
+TEST_F(SettingsTest, InBackgroundEverySetIsKeptObservedInOrderAndOnDiskAfterAFlush) {
+  Settings& s = Settings::get();
+  s.open(dir.string());
+  s.writeInBackground(true);
+  std::string seen;
+  s.setWriteHook([&](const std::string& k, const std::string& v) { seen += k + "=" + v + ";"; });
+  for (int i = 1; i <= 50; ++i) EXPECT_TRUE(s.setInt("DressUp_key_" + std::to_string(i % 5) + "_2", i));
+  EXPECT_TRUE(s.setBool("FirstTimeRateUs", true));
+  s.setWriteHook(nullptr);
+  EXPECT_EQ(s.getInt("DressUp_key_0_2"), 50);  // for this run at once
+  EXPECT_EQ(seen.substr(0, 36), "DressUp_key_1_2=1;DressUp_key_2_2=2;");
+  EXPECT_NE(seen.find("DressUp_key_0_2=50;FirstTimeRateUs=true;"), std::string::npos);
+  ASSERT_TRUE(s.flush());
+  // The newest text is the file, whatever texts it replaced before they were written.
+  const auto doc = nlohmann::json::parse(readAll(dir / "settings.json"));
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(doc["DressUp_key_" + std::to_string(k) + "_2"].get<int>(), 46 + (k + 4) % 5);
+  EXPECT_TRUE(doc["FirstTimeRateUs"].get<bool>());
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string(), "settings.json");
+}
+
+TEST_F(SettingsTest, InBackgroundReopeningOrSwitchingOffWritesWhatIsPendingFirst) {
+  Settings& s = Settings::get();
+  s.open(dir.string());
+  s.writeInBackground(true);
+  s.setInt("SaloonView_key_1_2", 1);
+  s.open(dir.string());
+  EXPECT_EQ(s.getInt("SaloonView_key_1_2"), 1);
+  s.setInt("SaloonView_key_1_3", 1);
+  s.writeInBackground(false);
+  EXPECT_EQ(nlohmann::json::parse(readAll(dir / "settings.json"))["SaloonView_key_1_3"].get<int>(), 1);
+  // Off again: a set writes before it returns.
+  s.setInt("SaloonView_key_1_4", 1);
+  EXPECT_EQ(nlohmann::json::parse(readAll(dir / "settings.json"))["SaloonView_key_1_4"].get<int>(), 1);
+}
+
+TEST_F(SettingsTest, InBackgroundAFailedWriteIsLoggedByNameAndToldByTheNextFlush) {
+  Settings& s = Settings::get();
+  s.open(dir.string());
+  s.writeInBackground(true);
+  ASSERT_TRUE(s.setInt("DressUp_key_1_2", 1));
+  ASSERT_TRUE(s.flush());
+  fs::remove_all(dir);  // the folder went away under the game
+  std::string logged;
+  LogSink old = setLogSink([&](LogLevel, const std::string& m) { logged += m; });
+  EXPECT_TRUE(s.setInt("SaloonView_key_1_2", 1));  // kept for this run, handed to the writer
+  EXPECT_FALSE(s.flush());
+  setLogSink(old);
+  EXPECT_NE(logged.find("settings.json"), std::string::npos);
+  EXPECT_EQ(s.getInt("SaloonView_key_1_2"), 1);
+  EXPECT_TRUE(s.flush());  // told once
+  fs::create_directories(dir);
+  s.setInt("SaloonView_key_1_3", 1);
+  ASSERT_TRUE(s.flush());
+  EXPECT_EQ(nlohmann::json::parse(readAll(dir / "settings.json"))["SaloonView_key_1_2"].get<int>(), 1);
+}
+
+TEST_F(SettingsTest, InBackgroundKilledDuringWritesTheFileIsWholeAndKeepsEveryFlushedValue) {
+  KillDuringWrites(dir, 40, true);
 }

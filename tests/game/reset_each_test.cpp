@@ -42,6 +42,7 @@ void ResetSharedState() {
   eng::AudioEngine::setBackend(std::make_unique<eng::HeadlessAudioBackend>());
   eng::seedRandom(1);
   eng::Settings::get().setWriteHook(nullptr);
+  eng::Settings::get().writeInBackground(false);  // a launched game turns it on
   std::filesystem::remove_all(SettingsFolder());
   eng::Settings::get().open(SettingsFolder().string());
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/action.h"
+#include "engine/core/settings.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -113,6 +117,25 @@ TEST_F(AppShellStart, BackgroundStopsFramesAndPausesAudioForegroundResumesBoth) 
   EXPECT_FALSE(audio_->isPaused(musicID));
   runtime_.advance(0.5);
   EXPECT_NEAR(layer->positionX(), 100.0f, 0.01f);
+}
+
+TEST_F(AppShellStart, FramesLeaveTheDiskToTheSettingsWriterAndWhatIsStoredIsOnDiskInTheBackgroundAndAtExit) {
+  launch({1024, 768});
+  eng::Settings& settings = eng::Settings::get();
+  EXPECT_TRUE(settings.writesInBackground());
+  auto stored = [&settings](const std::string& key) {
+    std::ifstream in(settings.filePath());
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    return doc.is_object() && doc.contains(key) ? doc[key].get<int>() : 0;
+  };
+  ASSERT_TRUE(settings.setInt("DressUp_key_1_2", 1));
+  app_->onEnterBackground();
+  EXPECT_EQ(stored("DressUp_key_1_2"), 1);
+  app_->onEnterForeground();
+  ASSERT_TRUE(settings.setInt("DressUp_key_1_3", 1));
+  PlayDay_ModuleExit();
+  EXPECT_FALSE(settings.writesInBackground());
+  EXPECT_EQ(stored("DressUp_key_1_3"), 1);
 }
 
 TEST(AppShellSurface, AsksFor8BitColourDepth24Stencil8NoMultisampling) {
