@@ -5,9 +5,14 @@
 // play frame and the 99th percentile of a frame's logic and draw-list time (the director's step and
 // building the RenderQueue; the backend's pixel fill is left out), the play frames that decoded an
 // image on the main thread, and the start (the frame that launches the game and builds its first
-// screen). Then one table of every scene build: tour 1 (the first visit in the process, right after
-// a loading screen's purge where it comes from one) and tour 3 (warm), and one of the completion
-// shows (from the completion's sound to 2 s later): their worst frame. While images are being
+// screen). Each play frame over 2 ms is listed with its time split, from the engine's always-on
+// counters, into uploads (the backend creating textures and copying pixels into them), releases
+// (the texture cache freeing released textures) and the rest (the scenes' own work); a tour's
+// summary adds these up, counts the frames over 2 ms even without their texture work, gives the
+// texture work of all play frames, and the uploads the submission made for draws (backend time,
+// outside the frame figures). Then one table of every scene build: tour 1 (the first visit in the
+// process, right after a loading screen's purge where it comes from one) and tour 3 (warm), and
+// one of the completion shows (from the completion's sound to 2 s later): their worst frame. While images are being
 // prepared on the workers, frames are paced at 60 a second, as a window's would be.
 //   build/bin/bench_driver_window_tour
 // PLAYDAY_BENCH_TOURS=N runs N tours instead of three (tour 3's column then shows the last).
@@ -46,12 +51,36 @@ constexpr double kFrameGoalMs = 2.0;
 constexpr std::chrono::microseconds kFrame(16667);
 
 
+// The texture work inside a frame's timed part, from the engine's always-on counters: uploads
+// (the backend creating textures and copying pixels into them, wherever the step asked for it)
+// and the texture cache freeing released textures.
+struct TextureWork {
+  double uploadMs = 0, createMs = 0, copyMs = 0, releaseMs = 0;
+  uint64_t uploadBytes = 0, releasedBytes = 0;  // copied into textures; of textures freed
+};
+
+struct WorkCounters {
+  eng::UploadTally uploads;
+  eng::TextureCache::FrameWork cache;
+  static WorkCounters now() { return {eng::texturesUploadedOnThisThread(), eng::TextureCache::get().frameWork()}; }
+  TextureWork since(const WorkCounters& b) const {
+    return {uploads.ms - b.uploads.ms,
+            uploads.createMs - b.uploads.createMs,
+            uploads.copyMs - b.uploads.copyMs,
+            cache.releaseMs - b.cache.releaseMs,
+            uploads.bytes - b.uploads.bytes,
+            cache.releasedBytes - b.cache.releasedBytes};
+  }
+};
+
 struct Frame {
   double ms;
   const eng::Scene* scene;
   std::string name;  // the scene's layer class, with its stop for a mini-game
   uint64_t decodes;  // images decoded on the main thread in this frame
   bool completion;   // the completion's sound played in this frame
+  TextureWork work;
+  double drawUploadMs;  // uploads the submission made (backend time, outside `ms`)
 };
 
 std::string sceneLabel(const eng::Scene* s) {
@@ -70,6 +99,7 @@ struct FrameRecorder {
   bool completionDue = false;
   Clock::time_point stepStart, frameStart;
   uint64_t decodesBefore = 0;
+  WorkCounters workBefore;
   eng::RenderQueue queue;
   std::vector<Frame> frames;
 
@@ -78,6 +108,7 @@ struct FrameRecorder {
     on = true;
     completionDue = false;
     decodesBefore = eng::imagesDecodedOnThisThread();
+    workBefore = WorkCounters::now();
     stepStart = frameStart = Clock::now();
   }
   void endOfFrame() {
@@ -86,18 +117,21 @@ struct FrameRecorder {
     d.render(queue);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count();
     const uint64_t decodes = eng::imagesDecodedOnThisThread();
+    const WorkCounters built = WorkCounters::now();
     eng::Scene* s = d.runningScene();
-    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue});
+    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, built.since(workBefore), 0});
     completionDue = false;
     if (auto* r = eng::Renderer::backend()) {
       r->beginFrame({0, 0, 0, 255});
       r->submit(queue, d.winSize());
       r->present();
     }
+    frames.back().drawUploadMs = eng::texturesUploadedOnThisThread().ms - built.uploads.ms;
     // The driver steps as fast as it can; a window shows a frame every 1/60 s, which is the time
     // the workers have to prepare images between frames. Frames are paced so while they work.
     if (eng::TextureCache::get().preparing() > 0) std::this_thread::sleep_until(frameStart + kFrame);
     decodesBefore = eng::imagesDecodedOnThisThread();
+    workBefore = WorkCounters::now();
     stepStart = frameStart = Clock::now();
   }
 };
@@ -105,6 +139,8 @@ struct FrameRecorder {
 FrameRecorder& recorder() {
   static FrameRecorder* r = [] {
     auto* rec = new FrameRecorder;
+    // The texture cache's frame hook first: its work is timed in the frame that did it.
+    eng::TextureCache::get();
     eng::Director::get().addFrameHook([rec](double) { rec->endOfFrame(); });
     return rec;
   }();
@@ -121,9 +157,35 @@ struct Completion {
   double worstMs;
 };
 
+// Where the time of the play frames over the goal went.
+struct OverGoal {
+  double ms = 0, uploadMs = 0, releaseMs = 0;
+  size_t overWithoutTextureWork = 0;  // over the goal even without their uploads and releases
+  double worstUploadMs = 0, worstReleaseMs = 0, worstRestMs = 0;
+  size_t drawUploadFrames = 0;  // play frames whose submission uploaded something
+  double drawUploadMs = 0, worstDrawUploadMs = 0;
+};
+
+// The texture work of all play frames.
+struct PlayWork {
+  TextureWork sum;
+  size_t framesUploading = 0;
+  void add(const TextureWork& w) {
+    sum.uploadMs += w.uploadMs;
+    sum.createMs += w.createMs;
+    sum.copyMs += w.copyMs;
+    sum.releaseMs += w.releaseMs;
+    sum.uploadBytes += w.uploadBytes;
+    sum.releasedBytes += w.releasedBytes;
+    if (w.uploadMs > 0) ++framesUploading;
+  }
+};
+
 struct TourFigures {
   double peakMB = 0, worstPlayMs = 0, p99PlayMs = 0, worstBuildMs = 0, startMs = 0;
   size_t playFramesOverGoal = 0, playFramesDecoding = 0;
+  OverGoal over;
+  PlayWork work;
   uint64_t playDecodes = 0;
   std::string worstPlayScene, worstBuildScene;
   std::vector<Build> builds;
@@ -156,10 +218,29 @@ void summarise(const std::vector<Frame>& frames, TourFigures& t) {
     t.play.push_back(f.ms);
     t.playDecodes += f.decodes;
     if (f.decodes > 0) ++t.playFramesDecoding;
+    OverGoal& o = t.over;
+    if (f.drawUploadMs > 0.001) {
+      ++o.drawUploadFrames;
+      o.drawUploadMs += f.drawUploadMs;
+      o.worstDrawUploadMs = std::max(o.worstDrawUploadMs, f.drawUploadMs);
+    }
+    const TextureWork& w = f.work;
+    t.work.add(w);
+    const double rest = f.ms - w.uploadMs - w.releaseMs;
+    o.worstUploadMs = std::max(o.worstUploadMs, w.uploadMs);
+    o.worstReleaseMs = std::max(o.worstReleaseMs, w.releaseMs);
+    o.worstRestMs = std::max(o.worstRestMs, rest);
     if (f.ms > kFrameGoalMs) {
       ++t.playFramesOverGoal;
-      std::printf("  play frame %zu of %s: %.2f ms, %llu images decoded\n", i, f.name.c_str(), f.ms,
-                  static_cast<unsigned long long>(f.decodes));
+      o.ms += f.ms;
+      o.uploadMs += w.uploadMs;
+      o.releaseMs += w.releaseMs;
+      if (rest > kFrameGoalMs) ++o.overWithoutTextureWork;
+      std::printf(
+          "  play frame %zu of %s: %.2f ms = uploads %.2f (create %.2f, copy %.2f of %.1f MB) + releases %.2f (%.1f MB) + "
+          "rest %.2f; %llu images decoded\n",
+          i, f.name.c_str(), f.ms, w.uploadMs, w.createMs, w.copyMs, double(w.uploadBytes) / 1e6, w.releaseMs,
+          double(w.releasedBytes) / 1e6, rest, static_cast<unsigned long long>(f.decodes));
     }
     if (f.ms > t.worstPlayMs) {
       t.worstPlayMs = f.ms;
@@ -195,6 +276,19 @@ void printTables(const std::vector<TourFigures>& tours) {
         i + 1, t.peakMB, t.startMs, t.worstPlayMs, t.worstPlayScene.c_str(), t.p99PlayMs, kFrameGoalMs,
         t.playFramesOverGoal, t.playFramesDecoding, static_cast<unsigned long long>(t.playDecodes), t.worstBuildMs,
         t.worstBuildScene.c_str());
+    const OverGoal& o = t.over;
+    std::printf(
+        "  over %.0f ms: %.1f ms in all = uploads %.1f + releases %.1f + rest %.1f; %zu over without uploads and "
+        "releases; worst in a play frame: uploads %.2f ms, releases %.2f ms, rest %.2f ms; uploads by draws (backend "
+        "time, not in the frame figures): %zu frames, %.1f ms, worst %.2f ms\n",
+        kFrameGoalMs, o.ms, o.uploadMs, o.releaseMs, o.ms - o.uploadMs - o.releaseMs, o.overWithoutTextureWork,
+        o.worstUploadMs, o.worstReleaseMs, o.worstRestMs, o.drawUploadFrames, o.drawUploadMs, o.worstDrawUploadMs);
+    const TextureWork& w = t.work.sum;
+    std::printf(
+        "  all play frames: uploads %.1f ms in %zu frames (create %.1f ms, copy %.1f ms of %.0f MB), releases %.1f ms "
+        "(%.0f MB)\n",
+        w.uploadMs, t.work.framesUploading, w.createMs, w.copyMs, double(w.uploadBytes) / 1e6, w.releaseMs,
+        double(w.releasedBytes) / 1e6);
   }
 }
 
@@ -248,6 +342,7 @@ void BM_WindowedTour(benchmark::State& state) {
     state.counters[n + "p99_ms"] = tours[i].p99PlayMs;
     state.counters[n + "build_max_ms"] = tours[i].worstBuildMs;
     state.counters[n + "play_decodes"] = double(tours[i].playDecodes);
+    state.counters[n + "over_2ms"] = double(tours[i].playFramesOverGoal);
   }
   printTables(tours);
 }

@@ -8,14 +8,17 @@
 
 namespace eng::platform {
 
-namespace {
-
 // An uploaded texture remembers its renderer: a texture drawn by another renderer is uploaded
-// again, and a renderer that goes away takes its uploads with it.
+// again, and a renderer that goes away takes its uploads with it. An upload in parts counts the
+// rows copied so far; the texture is drawn only once all are.
 struct TextureHandle {
   SDL_Texture* texture = nullptr;
   SDL_Renderer* owner = nullptr;
+  int rowsCopied = 0, rows = 0;
+  bool complete() const { return rowsCopied >= rows; }
 };
+
+namespace {
 
 std::unordered_set<TextureHandle*>& liveHandles() {
   static auto* handles = new std::unordered_set<TextureHandle*>();  // outlives static destructors
@@ -24,10 +27,8 @@ std::unordered_set<TextureHandle*>& liveHandles() {
 
 thread_local UploadTally tUploads;
 
-void countUpload(Uint64 started, size_t bytes) {
-  ++tUploads.count;
-  tUploads.bytes += bytes;
-  tUploads.ms += double(SDL_GetPerformanceCounter() - started) * 1000.0 / double(SDL_GetPerformanceFrequency());
+double msSince(Uint64 started) {
+  return double(SDL_GetPerformanceCounter() - started) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
 void releaseHandle(void* p) {
@@ -181,14 +182,14 @@ SdlRenderer::~SdlRenderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+TextureHandle* SdlRenderer::uploadHandle(Texture* t) {
   if (!t || !t->valid()) return nullptr;
   auto* h = static_cast<TextureHandle*>(t->backendHandle);
-  if (h && h->owner == renderer_ && h->texture) return h->texture;
+  if (h && h->owner == renderer_ && h->texture) return h;
   t->releaseBackendHandle();
+  t->storedPixels();                // an image decoded only now may turn out broken
+  if (!t->valid()) return nullptr;
   // The stored part only: the draw list's texture coordinates address it.
-  const std::vector<uint8_t>& pixels = t->storedPixels();
-  if (!t->valid()) return nullptr;  // an image decoded only now may turn out broken
   const PixelRect& stored = t->storedRect();
   const Uint64 started = SDL_GetPerformanceCounter();
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, stored.width,
@@ -197,15 +198,68 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
     logError("texture %s: %s", t->name().c_str(), SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(tex, nullptr, pixels.data(), stored.width * 4);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  h = new TextureHandle{tex, renderer_};
+  h = new TextureHandle{tex, renderer_, 0, stored.height};
   liveHandles().insert(h);
   t->backendHandle = h;
   t->releaseHandle = &releaseHandle;
-  t->uploaded();
-  countUpload(started, size_t(stored.width) * stored.height * 4);
-  return tex;
+  const double ms = msSince(started);
+  ++tUploads.count;
+  tUploads.createdBytes += t->storedBytes();
+  tUploads.createMs += ms;
+  tUploads.ms += ms;
+  return h;
+}
+
+size_t SdlRenderer::copyRows(Texture* t, TextureHandle* h, int maxRows) {
+  const PixelRect& stored = t->storedRect();
+  const std::vector<uint8_t>& pixels = t->storedPixels();
+  const int rows = std::min(maxRows, h->rows - h->rowsCopied);
+  const size_t rowBytes = size_t(stored.width) * 4;
+  if (rows <= 0 || pixels.size() < rowBytes * size_t(h->rows)) return 0;
+  const Uint64 started = SDL_GetPerformanceCounter();
+  const SDL_Rect band{0, h->rowsCopied, stored.width, rows};
+  SDL_UpdateTexture(h->texture, &band, pixels.data() + rowBytes * size_t(h->rowsCopied), int(rowBytes));
+  h->rowsCopied += rows;
+  if (h->complete()) t->uploaded();
+  const double ms = msSince(started);
+  const size_t bytes = rowBytes * size_t(rows);
+  tUploads.bytes += bytes;
+  tUploads.copyMs += ms;
+  tUploads.ms += ms;
+  return bytes;
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+  if (!t) return nullptr;
+  auto* h = static_cast<TextureHandle*>(t->backendHandle);
+  if (h && h->owner == renderer_ && h->texture && h->complete()) return h->texture;
+  h = uploadHandle(t);
+  if (!h) return nullptr;
+  // A texture is drawn whole: an upload begun in parts is finished now.
+  if (!h->complete()) copyRows(t, h, h->rows);
+  return h->complete() ? h->texture : nullptr;
+}
+
+Renderer::UploadStep SdlRenderer::prepareTexturePart(Texture* t, size_t maxBytes, bool atLeastOneStep) {
+  if (!t || !t->valid()) return {};
+  auto* h = static_cast<TextureHandle*>(t->backendHandle);
+  size_t spent = 0;
+  if (!h || h->owner != renderer_ || !h->texture) {
+    // Creating allocates and clears the texture: fresh memory touched for the first time, which
+    // takes about twice as long as copying the same bytes into it (0.7 against 0.35 ms a MB on
+    // the software backend).
+    const size_t cost = 2 * t->storedBytes();
+    if (cost > maxBytes && !atLeastOneStep) return {0, false};
+    h = uploadHandle(t);
+    if (!h) return {};
+    spent = cost;
+  }
+  const size_t rowBytes = size_t(std::max(1, t->storedRect().width)) * 4;
+  size_t rows = maxBytes > spent ? (maxBytes - spent) / rowBytes : 0;
+  if (rows == 0 && spent == 0 && atLeastOneStep) rows = 1;
+  if (rows > 0 && !h->complete()) spent += copyRows(t, h, int(std::min<size_t>(rows, size_t(h->rows))));
+  return {spent, h->complete()};
 }
 
 SDL_BlendMode SdlRenderer::blendMode(BlendFunc f) {

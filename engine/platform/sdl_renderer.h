@@ -9,6 +9,8 @@
 
 namespace eng::platform {
 
+struct TextureHandle;  // an engine texture's upload on one renderer
+
 class SdlRenderer : public Renderer {
  public:
   // Takes ownership of the renderer and of `surface` (the off-screen target, may be null).
@@ -19,7 +21,8 @@ class SdlRenderer : public Renderer {
 
   SDL_Renderer* sdl() const { return renderer_; }
   bool isOffscreen() const { return surface_ != nullptr; }
-  // The SDL texture of an engine texture, uploaded on first use (null for an empty texture).
+  // The SDL texture of an engine texture, uploaded on first use, or its upload in parts finished
+  // (null for an empty texture).
   SDL_Texture* textureFor(Texture* texture);
 
   Size outputSize() override;
@@ -29,6 +32,7 @@ class SdlRenderer : public Renderer {
   void submit(const RenderQueue& queue, const Viewport& view) override;
   void present() override;
   void prepareTexture(Texture* texture) override { textureFor(texture); }
+  UploadStep prepareTexturePart(Texture* texture, size_t maxBytes, bool atLeastOneStep) override;
   RenderTargetHandle createTarget(int w, int h) override;
   void destroyTarget(RenderTargetHandle target) override;
   void setTarget(RenderTargetHandle target) override;
@@ -38,6 +42,10 @@ class SdlRenderer : public Renderer {
   bool readPixels(RenderTargetHandle target, int x, int y, int w, int h, uint8_t* rgbaOut) override;
 
  private:
+  // The texture's SDL texture, created (with nothing copied yet) when it has none on this renderer.
+  TextureHandle* uploadHandle(Texture* texture);
+  // Copies up to `maxRows` more rows into it; the last lets the engine texture's pixels go.
+  size_t copyRows(Texture* texture, TextureHandle* handle, int maxRows);
   SDL_BlendMode blendMode(BlendFunc f);
   void pushClip(const Rect& design, const Viewport& view, float targetHeight);
   void popClip();

@@ -69,8 +69,23 @@ class Renderer {
   }
   // Shows the frame (window backends); off-screen backends keep the pixels.
   virtual void present() = 0;
-  // Hands a texture to the backend ahead of its first draw (backends that upload do it now).
+  // Hands a texture to the backend ahead of its first draw (backends that upload do it now, whole,
+  // or finish an upload begun in parts).
   virtual void prepareTexture(Texture* /*texture*/) {}
+  // Part of that upload, for frames that bound their upload work: creating the backend's texture,
+  // then bands of rows, at most `maxBytes` of work now, in bytes copied (creation counts as
+  // copying twice the texture's size: it touches that much fresh memory). With `atLeastOneStep`, a step larger than that alone (creating
+  // a texture larger than `maxBytes`) is done anyway. A texture in parts is drawn only once
+  // complete: a draw of it, or prepareTexture, completes it at once. Returns the work done and
+  // whether the texture is complete.
+  struct UploadStep {
+    size_t bytes = 0;
+    bool complete = true;
+  };
+  virtual UploadStep prepareTexturePart(Texture* texture, size_t /*maxBytes*/, bool /*atLeastOneStep*/) {
+    prepareTexture(texture);
+    return {};
+  }
 
   // Render targets: off-screen images of w x h pixels, transparent when created.
   virtual RenderTargetHandle createTarget(int w, int h) = 0;
@@ -106,11 +121,15 @@ bool decodeImage(const std::vector<uint8_t>& bytes, Image& out, std::string* err
 // How many images decodeImage decoded on the calling thread so far (frame statistics: a decode on
 // the main thread is one inside a frame).
 uint64_t imagesDecodedOnThisThread();
-// Texture uploads the SDL backend made on the calling thread so far: how many, their bytes and the
-// time they took (frame statistics: an upload inside the director's step is backend work).
+// Texture uploads the SDL backend made on the calling thread so far: how many textures it created,
+// the bytes of pixels copied into them and the time both took, split into creating (allocating and
+// clearing the backend's texture) and copying (frame statistics: an upload inside the director's
+// step is backend work). Plain counters, always on.
 struct UploadTally {
   uint64_t count = 0, bytes = 0;
   double ms = 0;
+  double createMs = 0, copyMs = 0;
+  uint64_t createdBytes = 0;
 };
 UploadTally texturesUploadedOnThisThread();
 bool writePng(const Image& image, const std::string& path);

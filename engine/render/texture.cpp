@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -17,6 +18,11 @@ namespace eng {
 
 namespace {
 constexpr int kOwnMappingBytes = 256 * 1024;
+
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 // Gives the memory back (`v = {}` would keep its capacity).
 void release(std::vector<uint8_t>& v) { std::vector<uint8_t>().swap(v); }
@@ -194,11 +200,64 @@ TextureCache::TextureCache() {
     TextureCache& cache = TextureCache::get();
     return cache.share(cache.load(file));
   });
-  Director::get().addFrameHook([this](double) {
-    collectPrepared(kUploadBytesPerFrame);
-    if (trimDue_) trimUnused();
-    releaseSome(kReleaseBytesPerFrame);
-  });
+  Director::get().addFrameHook([this](double) { frameStep(); });
+}
+
+void TextureCache::frameStep() {
+  const Clock::time_point start = Clock::now();
+  uploadInParts(kUploadBytesPerFrame);
+  const Clock::time_point uploaded = Clock::now();
+  if (trimDue_) trimUnused();
+  const Clock::time_point trimmed = Clock::now();
+  releaseSome(kReleaseBytesPerFrame);
+  work_.uploadMs += msBetween(start, uploaded);
+  work_.releaseMs += msBetween(trimmed, Clock::now());
+}
+
+void TextureCache::uploadInParts(size_t maxBytes) {
+  Renderer* backend = Renderer::installed();
+  size_t left = maxBytes;
+  while (left > 0) {
+    if (uploads_.empty()) {
+      // New images only within what is left of the frame's budget (at least one in a frame that
+      // had nothing left to finish).
+      collectPrepared(left, nullptr, left == maxBytes, true);
+      if (uploads_.empty()) return;
+    }
+    std::shared_ptr<Texture> t = uploads_.front().lock();
+    uploads_.pop_front();
+    // A texture released meanwhile waits (a revive queues it again); one gone is forgotten.
+    if (!t || !t->inParts_) continue;
+    if (auto it = textures_.find(t->name()); it == textures_.end() || it->second != t) continue;
+    if (!backend) {
+      t->inParts_ = false;
+      continue;
+    }
+    const bool first = left == maxBytes;
+    const Renderer::UploadStep step = backend->prepareTexturePart(t.get(), left, first);
+    left -= std::min(left, step.bytes);
+    if (step.complete) {
+      t->inParts_ = false;
+    } else if (step.bytes == 0 && first) {
+      // An upload that cannot go on (a broken file) is left to the draw, which reports it.
+      t->inParts_ = false;
+    } else {
+      uploads_.push_front(std::move(t));  // the frame's budget is spent: the next frame goes on
+      return;
+    }
+  }
+}
+
+void TextureCache::finishUpload(Texture& t) {
+  t.inParts_ = false;
+  if (Renderer* backend = Renderer::installed()) backend->prepareTexture(&t);
+}
+
+size_t TextureCache::uploadsInParts() const {
+  size_t n = 0;
+  for (const auto& [name, t] : textures_) n += t->inParts_ ? 1 : 0;
+  for (const auto& t : releasing_) n += t->inParts_ ? 1 : 0;
+  return n;
 }
 
 TextureCache::~TextureCache() {
@@ -310,7 +369,7 @@ void TextureCache::workerLoop() {
   }
 }
 
-void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
+void TextureCache::collectPrepared(size_t maxBytes, const std::string* only, bool atLeastOne, bool inParts) {
   std::vector<Prepared> done;
   uint64_t generation;
   {
@@ -327,7 +386,7 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
       auto keep = finished_.begin();
       for (auto it = finished_.begin(); it != finished_.end(); ++it) {
         const size_t size = it->image.rgba.size();
-        const bool take = only ? it->name == *only : done.empty() || bytes + size <= maxBytes;
+        const bool take = only ? it->name == *only : (atLeastOne && done.empty()) || bytes + size <= maxBytes;
         if (take) {
           bytes += size;
           finishedBytes_ -= size;
@@ -348,7 +407,12 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only) {
     auto tex = std::make_shared<Texture>(p.name, 0, 0, std::vector<uint8_t>{});
     tex->setFromFile(p.width, p.height, p.stored, std::move(p.image.rgba));
     tex->prepared_ = true;
-    if (backend) backend->prepareTexture(tex.get());
+    if (backend && inParts) {
+      tex->inParts_ = true;
+      uploads_.push_back(tex);
+    } else if (backend) {
+      backend->prepareTexture(tex.get());
+    }
     textures_[p.name] = std::move(tex);
   }
 }
@@ -402,8 +466,11 @@ void TextureCache::finishPreparing() {
       finished = jobs_.empty() && working_ == 0;
     }
     collectPrepared();
-    if (finished) return;
+    if (finished) break;
   }
+  for (auto& [name, t] : textures_)
+    if (t->inParts_) finishUpload(*t);
+  uploads_.clear();
 }
 
 TextureCache& TextureCache::get() {
@@ -425,6 +492,7 @@ Texture* TextureCache::load(const std::string& file) {
     Files::reportAsset(file, it->second->valid());
     it->second->lastUse_ = loads_;
     it->second->prepared_ = false;
+    if (it->second->inParts_) finishUpload(*it->second);
     return it->second.get();
   }
   Image img;
@@ -552,14 +620,18 @@ TextureCache::TextureMap::iterator TextureCache::releaseLater(TextureMap::iterat
 void TextureCache::releaseSome(size_t maxBytes) {
   size_t bytes = 0;
   while (!releasing_.empty() && (bytes == 0 || bytes + pixelBytes(*releasing_.front()) <= maxBytes)) {
-    bytes += pixelBytes(*releasing_.front()) + 1;
+    const size_t size = pixelBytes(*releasing_.front());
+    bytes += size + 1;
     releasing_.pop_front();
+    ++work_.released;
+    work_.releasedBytes += size;
   }
 }
 
 bool TextureCache::revive(const std::string& file) {
   for (auto it = releasing_.begin(); it != releasing_.end(); ++it) {
     if ((*it)->name() != file) continue;
+    if ((*it)->inParts_) uploads_.push_back(*it);
     textures_[file] = std::move(*it);
     releasing_.erase(it);
     return true;
@@ -580,6 +652,7 @@ void TextureCache::clear() {
   usage_.clear();
   expected_.clear();
   tag_.clear();
+  uploads_.clear();
   textures_.clear();
   releasing_.clear();
   reported_.clear();

@@ -85,6 +85,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool fromFile_ = false;                 // the pixels can be read again from the file `name_`
   uint64_t lastUse_ = 0;                  // the cache's load count when last loaded
   bool prepared_ = false;                 // decoded ahead and not loaded since
+  bool inParts_ = false;                  // uploading over frames, not finished yet
   mutable bool released_ = false;         // the pixels were let go after an upload
 };
 
@@ -156,8 +157,24 @@ class TextureCache {
   // Pixels a backend no longer needs: freed on a worker where there is one (giving a large image
   // back to the system costs about a millisecond for 8 MB).
   void discard(std::vector<uint8_t>& pixels);
-  // Waits for the images being prepared and adds them (tests, benchmarks).
+  // Waits for the images being prepared and adds them, uploads begun in parts finished (tests,
+  // benchmarks).
   void finishPreparing();
+
+  // A frame hands prepared images to the backend within a budget: an image larger than what is
+  // left of it is uploaded over several frames (the texture first, then bands of rows), drawable
+  // once complete; a load or a draw of it completes it at once.
+  static constexpr size_t uploadBytesPerFrame() { return kUploadBytesPerFrame; }
+  // Textures whose upload in parts is not finished.
+  size_t uploadsInParts() const;
+  // What the frames' texture work cost so far, as plain totals (a benchmark takes differences):
+  // handing prepared images to the backend in the frame's hook (the backend splits its own part in
+  // texturesUploadedOnThisThread) and freeing released textures.
+  struct FrameWork {
+    double uploadMs = 0, releaseMs = 0;
+    uint64_t released = 0, releasedBytes = 0;
+  };
+  const FrameWork& frameWork() const { return work_; }
   ~TextureCache();
 
  private:
@@ -170,10 +187,19 @@ class TextureCache {
     uint64_t generation;
   };
   // Adds finished images to the cache (and the backend): all of them, the one named `only`, or
-  // those within `maxBytes` of pixels (at least one), in the order they finished.
-  void collectPrepared(size_t maxBytes = SIZE_MAX, const std::string* only = nullptr);
-  // A frame hands this much of prepared pixels to the backend (an upload is part of the frame).
+  // those within `maxBytes` of pixels (at least one when `atLeastOne`), in the order they
+  // finished. Whole uploads, or with `inParts` queued for uploadInParts.
+  void collectPrepared(size_t maxBytes = SIZE_MAX, const std::string* only = nullptr, bool atLeastOne = true,
+                       bool inParts = false);
+  // The frame's texture work: uploads within the budget, the unused budget's trim, releases.
+  void frameStep();
+  // Goes on with the uploads in parts, then starts those of finished images, within `maxBytes`.
+  void uploadInParts(size_t maxBytes);
+  void finishUpload(Texture& texture);
+  // A frame's upload work, in bytes copied (creating a texture counts as copying twice its size).
   static constexpr size_t kUploadBytesPerFrame = 2u << 20;
+  std::deque<std::weak_ptr<Texture>> uploads_;  // uploads in parts, oldest first
+  FrameWork work_;
   // A load of an image still being prepared: a queued job is taken back (the load decodes it),
   // one a worker decodes now is waited for.
   void claimPrepared(const std::string& file);
@@ -181,12 +207,12 @@ class TextureCache {
   void workerLoop();
   using TextureMap = std::unordered_map<std::string, std::shared_ptr<Texture>>;
   // Textures a purge or the budget dropped go at the end of frames, a bounded number of bytes per
-  // frame (freeing a large image costs about as much as uploading it); a load or a prepare of
-  // one still waiting takes it back.
+  // frame (freeing a texture on the software backend costs 0.1-0.5 ms a MB; one larger than the
+  // bound goes alone); a load or a prepare of one still waiting takes it back.
   TextureMap::iterator releaseLater(TextureMap::iterator it);
   void releaseSome(size_t maxBytes);
   bool revive(const std::string& file);
-  static constexpr size_t kReleaseBytesPerFrame = 4u << 20;
+  static constexpr size_t kReleaseBytesPerFrame = 2u << 20;
   TextureMap textures_;
   std::deque<std::shared_ptr<Texture>> releasing_;
   std::unordered_map<std::string, bool> reported_;  // names whose failure was logged

@@ -202,6 +202,8 @@ TEST_F(TextureMemoryTest, TheWorkersStayABoundedWayAheadOfTheUploads) {
   }
   EXPECT_EQ(TextureCache::get().preparing(), 0u);
   for (const std::string& n : names) EXPECT_TRUE(TextureCache::get().isCached(n)) << n;
+  // The last ones may still be uploading in parts: a few more frames finish them.
+  for (int i = 0; i < 10 && TextureCache::get().uploadsInParts() > 0; ++i) runtime_.step();
   EXPECT_EQ(TextureCache::get().heldBytes(), 0u) << "each went to the backend";
 
   // Waited for at once: finishing hands them over as they come, so the workers never stall.
