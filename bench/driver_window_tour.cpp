@@ -11,8 +11,8 @@
 // summary adds these up, counts the frames over 2 ms even without their texture work, gives the
 // texture work of all play frames, and the uploads the submission made for draws (backend time,
 // outside the frame figures). Then one table of every scene build: tour 1 (the first visit in the
-// process, right after a loading screen's purge where it comes from one) and tour 3 (warm), and
-// one of the completion shows (from the completion's sound to 2 s later): their worst frame. While images are being
+// process, right after a loading screen's purge where it comes from one) and tour 3 (warm), with
+// tour 1's uploads inside the build, and one of the completion shows (from the completion's sound to 2 s later): their worst frame. While images are being
 // prepared on the workers, frames are paced at 60 a second, as a window's would be.
 //   build/bin/bench_driver_window_tour
 // PLAYDAY_BENCH_TOURS=N runs N tours instead of three (tour 3's column then shows the last).
@@ -151,6 +151,7 @@ struct Build {
   std::string scene, from;
   double ms;
   uint64_t decodes;
+  TextureWork work;
 };
 struct Completion {
   std::string scene;
@@ -208,7 +209,7 @@ void summarise(const std::vector<Frame>& frames, TourFigures& t) {
     }
     const bool builds = i + 1 < frames.size() && frames[i + 1].scene != f.scene;
     if (builds) {
-      t.builds.push_back({frames[i + 1].name, f.name, f.ms, f.decodes});
+      t.builds.push_back({frames[i + 1].name, f.name, f.ms, f.decodes, f.work});
       if (f.ms > t.worstBuildMs) {
         t.worstBuildMs = f.ms;
         t.worstBuildScene = frames[i + 1].name;
@@ -258,11 +259,12 @@ void finishPlay(TourFigures& t) {
 void printTables(const std::vector<TourFigures>& tours) {
   const TourFigures& first = tours.front();
   const TourFigures& last = tours.back();
-  std::printf("\n%-22s %-22s %12s %12s %12s\n", "scene built", "from", "tour 1 ms", "tour 3 ms", "t1 decodes");
+  std::printf("\n%-22s %-22s %12s %12s %12s %12s\n", "scene built", "from", "tour 1 ms", "tour 3 ms", "t1 decodes",
+              "t1 upload ms");
   for (size_t i = 0; i < first.builds.size(); ++i)
-    std::printf("%-22s %-22s %12.2f %12.2f %12llu\n", first.builds[i].scene.c_str(), first.builds[i].from.c_str(),
-                first.builds[i].ms, i < last.builds.size() ? last.builds[i].ms : 0.0,
-                static_cast<unsigned long long>(first.builds[i].decodes));
+    std::printf("%-22s %-22s %12.2f %12.2f %12llu %12.2f\n", first.builds[i].scene.c_str(),
+                first.builds[i].from.c_str(), first.builds[i].ms, i < last.builds.size() ? last.builds[i].ms : 0.0,
+                static_cast<unsigned long long>(first.builds[i].decodes), first.builds[i].work.uploadMs);
   std::printf("\n%-22s %12s %12s\n", "completion of", "tour 1 ms", "tour 3 ms");
   for (size_t i = 0; i < first.completions.size(); ++i)
     std::printf("%-22s %12.2f %12.2f\n", first.completions[i].scene.c_str(), first.completions[i].worstMs,

@@ -205,24 +205,25 @@ TextureCache::TextureCache() {
 
 void TextureCache::frameStep() {
   const Clock::time_point start = Clock::now();
-  uploadInParts(kUploadBytesPerFrame);
-  const Clock::time_point uploaded = Clock::now();
+  const size_t uploaded = uploadInParts(kUploadBytesPerFrame);
+  const Clock::time_point uploadsDone = Clock::now();
   if (trimDue_) trimUnused();
   const Clock::time_point trimmed = Clock::now();
-  releaseSome(kReleaseBytesPerFrame);
-  work_.uploadMs += msBetween(start, uploaded);
+  // A frame that had to create a texture larger than its budget frees nothing besides.
+  if (uploaded <= kUploadBytesPerFrame) releaseSome(kReleaseBytesPerFrame);
+  work_.uploadMs += msBetween(start, uploadsDone);
   work_.releaseMs += msBetween(trimmed, Clock::now());
 }
 
-void TextureCache::uploadInParts(size_t maxBytes) {
+size_t TextureCache::uploadInParts(size_t maxBytes) {
   Renderer* backend = Renderer::installed();
-  size_t left = maxBytes;
+  size_t left = maxBytes, spent = 0;
   while (left > 0) {
     if (uploads_.empty()) {
       // New images only within what is left of the frame's budget (at least one in a frame that
       // had nothing left to finish).
       collectPrepared(left, nullptr, left == maxBytes, true);
-      if (uploads_.empty()) return;
+      if (uploads_.empty()) break;
     }
     std::shared_ptr<Texture> t = uploads_.front().lock();
     uploads_.pop_front();
@@ -235,6 +236,7 @@ void TextureCache::uploadInParts(size_t maxBytes) {
     }
     const bool first = left == maxBytes;
     const Renderer::UploadStep step = backend->prepareTexturePart(t.get(), left, first);
+    spent += step.bytes;
     left -= std::min(left, step.bytes);
     if (step.complete) {
       t->inParts_ = false;
@@ -243,9 +245,10 @@ void TextureCache::uploadInParts(size_t maxBytes) {
       t->inParts_ = false;
     } else {
       uploads_.push_front(std::move(t));  // the frame's budget is spent: the next frame goes on
-      return;
+      break;
     }
   }
+  return spent;
 }
 
 void TextureCache::finishUpload(Texture& t) {

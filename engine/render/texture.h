@@ -193,11 +193,14 @@ class TextureCache {
                        bool inParts = false);
   // The frame's texture work: uploads within the budget, the unused budget's trim, releases.
   void frameStep();
-  // Goes on with the uploads in parts, then starts those of finished images, within `maxBytes`.
-  void uploadInParts(size_t maxBytes);
+  // Goes on with the uploads in parts, then starts those of finished images, within `maxBytes`
+  // (beyond it only to create one texture larger than that). Returns the work done.
+  size_t uploadInParts(size_t maxBytes);
   void finishUpload(Texture& texture);
-  // A frame's upload work, in bytes copied (creating a texture counts as copying twice its size).
-  static constexpr size_t kUploadBytesPerFrame = 2u << 20;
+  // A frame's upload work, in bytes copied (creating a texture counts as copying twice its size):
+  // about 1-2 ms on the software backend. 2 MB left the scene builds after a short menu visit
+  // finishing 45 ms of uploads; 4 MB made more frames over 2 ms.
+  static constexpr size_t kUploadBytesPerFrame = 3u << 20;
   std::deque<std::weak_ptr<Texture>> uploads_;  // uploads in parts, oldest first
   FrameWork work_;
   // A load of an image still being prepared: a queued job is taken back (the load decodes it),
