@@ -33,21 +33,28 @@ struct Usage {
   std::vector<std::string> names;  // in the order first played
   std::unordered_set<std::string> seen;
 };
-std::unordered_map<std::string, Usage>& usage() {
-  static std::unordered_map<std::string, Usage> byTag;
-  return byTag;
+using UsageByTag = std::unordered_map<std::string, Usage>;
+UsageByTag& usage() {
+  static UsageByTag played;
+  return played;
+}
+UsageByTag& expected() {
+  static UsageByTag listed;
+  return listed;
 }
 
-// Allocates only the first time a sound plays under a tag.
-void recordUsage(const std::string& file) {
-  const std::string& tag = TextureCache::get().usageTag();
-  if (tag.empty()) return;
-  auto it = usage().find(tag);
-  if (it == usage().end()) it = usage().emplace(tag, Usage{}).first;
+// Allocates only the first time a sound is added under a tag.
+void addUsage(UsageByTag& byTag, const std::string& tag, const std::string& file) {
+  auto it = byTag.find(tag);
+  if (it == byTag.end()) it = byTag.emplace(tag, Usage{}).first;
   if (!it->second.seen.count(file)) {
     it->second.seen.insert(file);
     it->second.names.push_back(file);
   }
+}
+
+void recordUsage(const std::string& file) {
+  if (const std::string& tag = TextureCache::get().usageTag(); !tag.empty()) addUsage(usage(), tag, file);
 }
 
 }  // namespace
@@ -80,10 +87,31 @@ const std::vector<std::string>& AudioEngine::usedUnder(const std::string& tag) {
   auto it = usage().find(tag);
   return it == usage().end() ? kNone : it->second.names;
 }
-void AudioEngine::prepareUsedUnder(const std::string& tag) {
-  if (const auto& files = usedUnder(tag); !files.empty()) prepare(files);
+std::vector<std::string> AudioEngine::usageTags() {
+  std::vector<std::string> tags;
+  for (const auto& [tag, u] : usage()) tags.push_back(tag);
+  std::sort(tags.begin(), tags.end());
+  return tags;
 }
-void AudioEngine::forgetUsage() { usage().clear(); }
+
+void AudioEngine::expectUsage(const std::string& tag, const std::vector<std::string>& files) {
+  for (const std::string& f : files) addUsage(expected(), tag, f);
+}
+
+void AudioEngine::prepareUsedUnder(const std::string& tag) {
+  std::vector<std::string> files = usedUnder(tag);
+  if (auto it = expected().find(tag); it != expected().end()) {
+    const std::unordered_set<std::string> played(files.begin(), files.end());
+    for (const std::string& f : it->second.names)
+      if (!played.count(f)) files.push_back(f);
+  }
+  if (!files.empty()) prepare(files);
+}
+
+void AudioEngine::forgetUsage() {
+  usage().clear();
+  expected().clear();
+}
 
 void AudioEngine::end() {
   if (!slot()) return;

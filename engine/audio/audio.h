@@ -40,7 +40,14 @@ class AudioEngine {
   // Usage: the sounds played while the texture cache's usage tag is set (the scene's) are
   // remembered under it, so that a later visit decodes them ahead.
   static const std::vector<std::string>& usedUnder(const std::string& tag);
+  // The tags something was played under, sorted.
+  static std::vector<std::string> usageTags();
+  // Sounds known ahead to be played under a tag (the usage list beside the asset pack), so that a
+  // scene's first visit in a process finds them decoded too.
+  static void expectUsage(const std::string& tag, const std::vector<std::string>& files);
+  // Decodes ahead what was played and what is expected under the tag.
   static void prepareUsedUnder(const std::string& tag);
+  // Forgets what was played and expected (tests).
   static void forgetUsage();
   // Shuts the backend down (the application's destructor does this).
   static void end();

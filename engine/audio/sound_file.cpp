@@ -1,5 +1,6 @@
 #include "engine/audio/sound_file.h"
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -83,6 +84,14 @@ bool firstWarning(const std::string& file) {
 }
 
 }  // namespace
+
+bool isSoundName(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = file.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "mp3" || ext == "ogg" || ext == "wav";
+}
 
 SoundFormat sniffFormat(const std::vector<uint8_t>& b) {
   if (startsWith(b, 0, "RIFF") && startsWith(b, 8, "WAVE")) return SoundFormat::Wav;

@@ -11,6 +11,9 @@ namespace eng::audio {
 
 enum class SoundFormat { Unknown, Wav, Ogg, Mp3 };
 
+// Whether a file's name says it is a sound (.mp3, .ogg, .wav, in any case).
+bool isSoundName(const std::string& file);
+
 // By content, whatever the file's extension says.
 SoundFormat sniffFormat(const std::vector<uint8_t>& bytes);
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/sound_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -43,7 +45,7 @@ bool readImageUsage(const std::string& file) {
     reportOnce(file, "no header line \"" + std::string(kHeader) + "\"");
     return false;
   }
-  std::map<std::string, std::vector<std::string>> lists;
+  std::map<std::string, std::vector<std::string>> lists, sounds;
   for (int number = 2; std::getline(in, line); ++number) {
     if (line.empty() || line[0] == '#') continue;
     const size_t tab = line.find('\t');
@@ -53,10 +55,11 @@ bool readImageUsage(const std::string& file) {
       reportOnce(file, "line " + std::to_string(number) + " is not \"tag<TAB>image\"");
       return false;
     }
-    lists[tag].push_back(image);
+    (audio::isSoundName(image) ? sounds : lists)[tag].push_back(image);
   }
   TextureCache& cache = TextureCache::get();
   for (const auto& [tag, images] : lists) cache.expectUsage(tag, images);
+  for (const auto& [tag, files] : sounds) AudioEngine::expectUsage(tag, files);
   return true;
 }
 
@@ -66,6 +69,8 @@ bool writeImageUsage(const std::string& path) {
   const TextureCache& cache = TextureCache::get();
   for (const std::string& tag : cache.usageTags())
     for (const std::string& image : cache.usedUnder(tag)) out << tag << '\t' << image << '\n';
+  for (const std::string& tag : AudioEngine::usageTags())
+    for (const std::string& sound : AudioEngine::usedUnder(tag)) out << tag << '\t' << sound << '\n';
   out.close();
   if (!out) {
     logError("image usage list %s: cannot be written", path.c_str());

@@ -1,10 +1,15 @@
 // The image usage list: images recorded under a tag are written and read back, a list read at
 // start has a tag's images decoded ahead (cached before the scene loads them, and the load then
 // decodes nothing), and a missing or broken list is logged once by name and changes nothing.
+#include <algorithm>
+
 #include "common/fresh_name.h"
+#include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/particles/particle_system.h"
+#include "engine/platform/headless_audio.h"
 #include "engine/render/image_usage.h"
+#include "media_test_files.h"
 #include "render_fixture.h"
 
 using namespace eng;
@@ -15,6 +20,7 @@ class ImageUsageTest : public eng::testing::RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
+    AudioEngine::forgetUsage();
     writeGrey("a.png", 4, 4);
     writeGrey("b.png", 8, 2);
     writeGrey("c.png", 2, 2);
@@ -68,6 +74,47 @@ TEST_F(ImageUsageTest, AListWrittenFromRecordedUsageIsReadBackAndPreparesEachTag
             0u);
   EXPECT_EQ(cachedAfterPreparing("screen Menu"), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(logLinesMentioning(kImageUsageFile), 0);
+}
+
+// Sounds played under a tag go in the same list and come back to the audio engine, never to the
+// texture cache (which would try to decode them as images).
+TEST_F(ImageUsageTest, SoundsPlayedUnderATagAreListedAndReadBackForTheAudioEngine) {
+  const std::vector<uint8_t> wav = media_test::wavFile(0.5);
+  for (const char* sound : {"Tap.mp3", "Music.OGG"}) writeBytes(sound, std::string(wav.begin(), wav.end()));
+  TextureCache& cache = TextureCache::get();
+  cache.setUsageTag("stop 2 1");
+  cache.load("a.png");
+  AudioEngine::play("Tap.mp3");
+  AudioEngine::play("Music.OGG", true);
+  AudioEngine::play("Tap.mp3");
+  cache.setUsageTag("");
+  ASSERT_TRUE(writeImageUsage((dir_ / kImageUsageFile).string()));
+  const std::string text = Files::readText(kImageUsageFile).value_or("");
+  EXPECT_NE(text.find("stop 2 1\tTap.mp3\n"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;  // header, a.png, two sounds
+
+  cache.clear();
+  AudioEngine::forgetUsage();
+  AudioEngine::end();
+  ASSERT_TRUE(readImageUsage());
+  EXPECT_EQ(cachedAfterPreparing("stop 2 1"), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(logLinesMentioning("Tap.mp3"), 0);
+  // Nothing was played in this "process": the list alone names the sounds.
+  EXPECT_TRUE(AudioEngine::usedUnder("stop 2 1").empty());
+  std::vector<std::vector<std::string>> asked;
+  class Asked : public HeadlessAudioBackend {
+   public:
+    explicit Asked(std::vector<std::vector<std::string>>* out) : out_(out) {}
+    void prepare(const std::vector<std::string>& files) override { out_->push_back(files); }
+   private:
+    std::vector<std::vector<std::string>>* out_;
+  };
+  AudioEngine::setBackend(std::make_unique<Asked>(&asked));
+  AudioEngine::prepareUsedUnder("stop 2 1");
+  AudioEngine::end();
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"Tap.mp3", "Music.OGG"}}));
+  AudioEngine::forgetUsage();
 }
 
 TEST_F(ImageUsageTest, TheListAddsToWhatThisProcessRecordedUnderTheSameTag) {
