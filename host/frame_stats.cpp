@@ -72,7 +72,7 @@ void FrameLog::add(const FrameSample& frame) {
 RunFigures FrameLog::summarise() const {
   RunFigures run;
   run.frames = frames_.size();
-  Series logic, backend, whole, builds, uploads;
+  Series logic, backend, whole, builds, uploads, input;
   std::map<std::string, size_t> sceneIndex;
   std::vector<SceneSeries> perScene;
   auto sceneOf = [&](const std::string& name) -> size_t {
@@ -92,6 +92,10 @@ RunFigures FrameLog::summarise() const {
     run.scenes[at].peakAtEntryMB = std::max(run.scenes[at].peakAtEntryMB, visit.peakMB);
     for (size_t i = visit.firstFrame; i < end; ++i) {
       const FrameSample& f = frames_[i];
+      run.inputDecodes += f.inputDecodes;
+      run.inputSoundDecodes += f.inputSoundDecodes;
+      run.inputSoundDecodeMs += f.inputSoundDecodeMs;
+      run.worstInputSoundDecodeMs = std::max(run.worstInputSoundDecodeMs, f.inputSoundDecodeMs);
       if (k + 1 < visits_.size() && i + 1 == end) {
         const std::string& next = visits_[k + 1].name;
         SceneFigures& built = run.scenes[sceneOf(next)];
@@ -104,6 +108,7 @@ RunFigures FrameLog::summarise() const {
       }
       run.slowestLogic.push_back({f, visit.name});
       logic.add(f.logicMs, visit.name);
+      input.add(f.inputMs, visit.name);
       backend.add(f.backendMs, visit.name);
       whole.add(f.logicMs + f.backendMs, visit.name);
       uploads.add(f.uploadMs, visit.name);
@@ -125,6 +130,7 @@ RunFigures FrameLog::summarise() const {
   }
   keepSlowest(run.slowestLogic, RunFigures::kNotedFrames);
   run.logic = logic.spread();
+  run.input = input.spread();
   run.backend = backend.spread();
   run.whole = whole.spread();
   run.upload = uploads.spread();
@@ -174,6 +180,11 @@ std::string formatReport(const ReplayFacts& facts, const RunFigures& run) {
   out += spreadRow("backend + present", run.backend);
   out += spreadRow("whole frame", run.whole);
   out += spreadRow("of it uploads", run.upload);
+  out += spreadRow("before it (input)", run.input);
+  out += line("before frames (the script's touches and keys, which a window handles with the frame's step): "
+              "%llu sounds decoded (%.1f ms, worst %.2f ms), %llu images decoded\n",
+              static_cast<unsigned long long>(run.inputSoundDecodes), run.inputSoundDecodeMs, run.worstInputSoundDecodeMs,
+              static_cast<unsigned long long>(run.inputDecodes));
   out += line("worst scene build (logic + draw list) %.2f ms (%s)\n", run.worstBuildMs, run.worstBuildScene.c_str());
   out += "slowest play frames by logic + draw list (game time: logic / backend ms, decodes, uploads, scene):\n";
   for (const NotedFrame& n : run.slowestLogic)

@@ -21,6 +21,11 @@ struct FrameSample {
   uint64_t uploadBytes = 0;
   uint32_t soundDecodes = 0;  // sounds decoded on the main thread within the frame
   double soundDecodeMs = 0;   // their time (part of logicMs)
+  // Before the frame, since the last one ended: the script's touches and keys (which a window
+  // handles at the start of a frame, with the step) and the driver's own reading of its lines.
+  double inputMs = 0;
+  uint32_t inputDecodes = 0, inputSoundDecodes = 0;  // images, sounds decoded meanwhile
+  double inputSoundDecodeMs = 0;
 };
 
 // One of the slowest play frames, to find in the script.
@@ -48,13 +53,15 @@ struct SceneFigures {
 
 struct RunFigures {
   size_t frames = 0, buildFrames = 0;
-  FrameSpread logic, backend, whole;  // play frames
+  FrameSpread logic, backend, whole, input;  // play frames
   double worstBuildMs = 0;
   std::string worstBuildScene;
   uint64_t playDecodes = 0, buildDecodes = 0;
   uint64_t playSoundDecodes = 0, buildSoundDecodes = 0;
   double playSoundDecodeMs = 0, worstSoundDecodeMs = 0;  // worst: one play frame's
   std::string worstSoundDecodeScene;
+  uint64_t inputDecodes = 0, inputSoundDecodes = 0;  // between frames (all of them)
+  double inputSoundDecodeMs = 0, worstInputSoundDecodeMs = 0;
   uint64_t playUploads = 0, playUploadBytes = 0;
   double playUploadMs = 0;
   FrameSpread upload;  // upload time of the play frames

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -55,6 +56,7 @@ class WindowReplay {
     driver.runtime().setFrame([this, &driver] { frame(driver); });
     log_ = FrameLog();
     atPeak_ = {};
+    lastEnd_.reset();
     shownScene_ = nullptr;
     gameSeconds_ = 0;
     started_ = Clock::now();
@@ -116,6 +118,13 @@ class WindowReplay {
     const eng::UploadTally before = eng::texturesUploadedOnThisThread();
     const eng::SoundDecodeTally soundsBefore = eng::soundsDecodedOnThisThread();
     const Clock::time_point start = Clock::now();
+    FrameSample f;
+    if (lastEnd_) {
+      f.inputMs = msBetween(*lastEnd_, start);
+      f.inputDecodes = static_cast<uint32_t>(decoded - imagesAtLastEnd_);
+      f.inputSoundDecodes = static_cast<uint32_t>(soundsBefore.count - soundsAtLastEnd_.count);
+      f.inputSoundDecodeMs = soundsBefore.ms - soundsAtLastEnd_.ms;
+    }
     d.step(eng::HeadlessRuntime::kStep);
     eng::platform::buildDirectorFrame(queue_);
     const Clock::time_point built = Clock::now();
@@ -132,7 +141,6 @@ class WindowReplay {
       shownScene_ = s;
       log_.enterScene(s ? s->layerClassName() : "none", peakResidentMB());
     }
-    FrameSample f;
     f.logicMs = std::max(0.0, msBetween(start, built) - uploadsInStep);
     f.backendMs = msBetween(built, shown) + uploadsInStep;
     f.decodes = static_cast<uint32_t>(eng::imagesDecodedOnThisThread() - decoded);
@@ -149,6 +157,9 @@ class WindowReplay {
     // Real time, as in play: worker threads get the time they would have. A late frame is not
     // made up (every step is drawn); the replay falls behind instead.
     if (paced_) std::this_thread::sleep_until(start + std::chrono::duration<double>(d.animationInterval()));
+    lastEnd_ = Clock::now();
+    imagesAtLastEnd_ = eng::imagesDecodedOnThisThread();
+    soundsAtLastEnd_ = eng::soundsDecodedOnThisThread();
   }
 
   // Destroyed after the driver (it outlives runScript): the backend goes with the window.
@@ -156,6 +167,10 @@ class WindowReplay {
   eng::RenderQueue queue_;
   FrameLog log_;
   MemoryBreakdown atPeak_;
+  // When the last frame ended (after its wait), and the decodes so far then.
+  std::optional<Clock::time_point> lastEnd_;
+  uint64_t imagesAtLastEnd_ = 0;
+  eng::SoundDecodeTally soundsAtLastEnd_;
   const eng::Scene* shownScene_ = nullptr;
   Clock::time_point started_;
   double gameSeconds_ = 0;

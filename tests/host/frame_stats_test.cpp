@@ -120,6 +120,54 @@ TEST(FrameStats, TheReportShowsTheFigures) {
     EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
+// Sounds decoded in a frame's step and, before it, in the script's touches (which a window handles
+// in the frame) are counted apart; the memory breakdown and the mappings are shown as given.
+TEST(FrameStats, SoundDecodesInFramesAndBeforeThemAndTheMemoryAtThePeak) {
+  host::FrameLog log;
+  log.enterScene("Menu");
+  host::FrameSample tapped{0.5, 1, 0};
+  tapped.inputMs = 2.5;
+  tapped.inputSoundDecodes = 1;
+  tapped.inputSoundDecodeMs = 2.0;
+  log.add(tapped);
+  host::FrameSample played{3.5, 1, 0};
+  played.soundDecodes = 2;
+  played.soundDecodeMs = 3.0;
+  log.add(played);
+  host::FrameSample build{9, 1, 0};
+  build.soundDecodes = 1;
+  log.add(build);  // builds Game
+  log.enterScene("Game");
+  log.add({0.5, 1, 0});
+  const host::RunFigures run = log.summarise();
+  EXPECT_EQ(run.playSoundDecodes, 2u);
+  EXPECT_DOUBLE_EQ(run.playSoundDecodeMs, 3.0);
+  EXPECT_DOUBLE_EQ(run.worstSoundDecodeMs, 3.0);
+  EXPECT_EQ(run.worstSoundDecodeScene, "Menu");
+  EXPECT_EQ(run.buildSoundDecodes, 1u);
+  EXPECT_EQ(run.inputSoundDecodes, 1u);
+  EXPECT_DOUBLE_EQ(run.input.worst, 2.5);
+
+  host::ReplayFacts facts;
+  facts.atPeak.residentMB = 200;
+  facts.atPeak.fileMB = 80;
+  facts.atPeak.textureBackendMB = 60;
+  facts.atPeak.textureUnusedMB = 40;
+  facts.atPeak.textureWaitingMB = 10;
+  facts.atPeak.soundMB = 5;
+  facts.atPeak.time = 12.5;
+  facts.atPeak.scene = "Game";
+  facts.largestMappings = "  /lib/big.so  50.0\n";
+  const std::string report = host::formatReport(facts, run);
+  for (const char* part : {"sounds decoded on the main thread: 2 in play frames (3.0 ms in all, worst frame 3.00 ms, Menu), "
+                           "1 in scene-building frames",
+                           "1 sounds decoded (2.0 ms, worst 2.00 ms)",
+                           "(t 12.50 s, Game): 200.0 MB = 80.0 file-backed + 120.0 anonymous",
+                           "texture pixels in the backend 60.0 MB (cached images nothing holds: 40.0 MB)",
+                           "decoded sounds 5.0 MB; the rest of the anonymous memory 45.0 MB", "/lib/big.so  50.0"})
+    EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+}
+
 // The peak and its reset, checked in a process of their own: the figures are the whole
 // process's, and what earlier tests left running (image workers finishing, freed buffers) would
 // move them. Exits 0 when every check holds; otherwise names the first that failed.
