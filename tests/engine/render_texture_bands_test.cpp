@@ -2,6 +2,7 @@
 // texture is created in one step and its rows are copied in bands, and it is drawn only once
 // complete. The result must be the pixels a whole upload gives, whatever interrupts it.
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -239,4 +240,26 @@ TEST_F(TextureBandsTest, APurgeClearOrNewBackendDuringAnUploadLeavesNothingBehin
   Renderer::setBackend(platform::createSoftwareRenderer(1024, 768));
   stepUntilUploaded();
   EXPECT_EQ(drawFrame("big.png"), whole);
+}
+
+TEST_F(TextureBandsTest, AFrameCreatingATextureLargerThanItsBudgetFreesNothingBesides) {
+  const char* old[] = {"old1.png", "old2.png", "old3.png"};
+  for (const char* n : old) {
+    writeLarge(n, 0.3);
+    TextureCache::get().load(n);
+  }
+  writeLarge("big.png", 2.5);
+  TextureCache::get().prepare({"big.png"});
+  for (int i = 0; i < 500 && TextureCache::get().waitingBytes() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(TextureCache::get().waitingBytes(), 0u) << "decoded, waiting for a frame";
+  Director::get().purgeCachedData();  // the old ones wait to be freed
+  const uint64_t released = TextureCache::get().frameWork().released;
+
+  const UploadTally before = texturesUploadedOnThisThread();
+  runtime_.step();
+  EXPECT_GT(workSince(before).created, budget()) << "the large texture was created";
+  EXPECT_EQ(TextureCache::get().frameWork().released, released) << "and nothing was freed besides";
+  for (int i = 0; i < 10; ++i) runtime_.step();
+  EXPECT_EQ(TextureCache::get().frameWork().released - released, std::size(old)) << "the next frames free them";
 }
