@@ -8,6 +8,7 @@
 // this program only, on the main thread only; malloc calls of C libraries are not counted.
 //   build/bin/bench_frame_allocations
 // PLAYDAY_ALLOC_STACKS=N also prints the N call stacks that allocated most often in counted frames.
+// PLAYDAY_ALLOC_FRAMES=N lists every counted frame that allocated, with N frames of its first call stack.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -379,17 +380,34 @@ void printStacks(const std::vector<FrameCount>& frames, const std::vector<Row>& 
   }
 }
 
+// Every counted frame that allocated, in order: its row, its time in the run and the call stack of
+// its first allocation (PLAYDAY_ALLOC_FRAMES=N: N frames of that stack), to tell a one-off event
+// from work repeated in steady play.
+void printFrames(const std::vector<FrameCount>& frames, const std::vector<Visit>& visits, size_t depth) {
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const FrameCount& f = frames[i];
+    if (!f.counted || f.counts.calls == 0) continue;
+    std::printf("\n---- frame %zu (%.2f s), %s %s: %llu allocations\n", i, double(i) * eng::HeadlessRuntime::kStep,
+                visits[size_t(f.visit)].name.c_str(), phaseName(f.phase), f.counts.calls);
+    if (f.stackBegin >= f.stackEnd) continue;
+    const Stack& st = gStacks[f.stackBegin];
+    for (int k = 1; k < std::min(st.depth, int(depth) + 1); ++k) std::printf("    %s\n", symbolName(st.pcs[k]).c_str());
+  }
+}
+
 void BM_FrameAllocations(benchmark::State& state) {
   const std::string script = benchdriver::tourScript();
   const host::HostOptions o = benchdriver::headlessOptions("playday_bench_frame_allocations");
   FrameCounter& fc = counter();
-  if (const char* top = std::getenv("PLAYDAY_ALLOC_STACKS"); top && !gStacks) {
+  const char* framesDepth = std::getenv("PLAYDAY_ALLOC_FRAMES");
+  if (const char* top = std::getenv("PLAYDAY_ALLOC_STACKS"); (top || framesDepth) && !gStacks) {
     gStacks = static_cast<Stack*>(std::malloc(sizeof(Stack) * kMaxStacks));
     void* warm[4];
     backtrace(warm, 4);
     gRecordStacks = gStacks != nullptr;
   }
   std::vector<Row> rows;
+  std::vector<Visit> visits;
   // PLAYDAY_ALLOC_SUBMIT=1: every frame is also submitted to the software backend (a small target),
   // uploads of newly drawn images included.
   const bool submit = std::getenv("PLAYDAY_ALLOC_SUBMIT") != nullptr;
@@ -401,7 +419,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     // Images decoded when loaded (or ahead), as in a window.
     eng::TextureCache::get().setDecodeOnDemand(false);
     eng::HeadlessRuntime& rt = driver.runtime();
-    std::vector<Visit> visits;
+    visits.clear();
     UncountedHost quietHost;
     std::set<std::pair<int, int>> entered;  // LEVEL_NO, RSCENENO of the mini-games entered
     double lastInput = 0;
@@ -497,6 +515,7 @@ void BM_FrameAllocations(benchmark::State& state) {
   state.counters["frames"] = double(frames);
   state.counters["frames_with_allocs"] = double(framesWith);
   if (const char* top = std::getenv("PLAYDAY_ALLOC_STACKS")) printStacks(fc.frames, rows, std::strtoul(top, nullptr, 10));
+  if (framesDepth && gStacks) printFrames(fc.frames, visits, std::strtoul(framesDepth, nullptr, 10));
 }
 BENCHMARK(BM_FrameAllocations)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
