@@ -103,7 +103,9 @@ void Node::setLocalZOrder(int z) {
 const std::vector<Node*>& Node::sortedChildren() const {
   if (sortDirty_ || sorted_.size() != children_.size()) {
     sorted_.clear();
-    sorted_.reserve(children_.size());
+    // As much room as the children have: a child added where the list has room (one removed
+    // before it) allocates nothing here either.
+    sorted_.reserve(children_.capacity());
     for (const auto& c : children_) sorted_.push_back(c.get());
     std::sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
       return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
@@ -181,6 +183,8 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
 void Node::stopAllActions() { Director::get().scheduler().removeAllActions(this); }
 
 void Node::stopAction(Action* action) { Director::get().scheduler().removeAction(this, action); }
+
+std::unique_ptr<Action> Node::takeAction(Action* action) { return Director::get().scheduler().takeAction(this, action); }
 
 void Node::stopActionByTag(int tag) {
   if (Action* a = getActionByTag(tag)) stopAction(a);

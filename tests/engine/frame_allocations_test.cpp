@@ -1,10 +1,10 @@
 // Steady frames allocate nothing: the buffers and names they reuse stay reused. Allocations are
-// counted by this program's own operator new, only on the test's thread and only inside a
-// CountAllocations scope (the sanitizer builds keep their own allocator and skip these tests).
+// counted by this program's own operator new (common/count_allocations.h).
+#define PLAYDAY_DEFINE_COUNTING_NEW
+#include "common/count_allocations.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/action.h"
@@ -18,51 +18,7 @@
 #include "engine/render/texture.h"
 #include "skeleton_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define PLAYDAY_COUNTS_ALLOCATIONS 0
-#else
-#define PLAYDAY_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-thread_local bool tCounting = false;
-thread_local size_t tAllocations = 0;
-
-// Counts the allocations of this thread while it lives.
-class CountAllocations {
- public:
-  CountAllocations() {
-    tAllocations = 0;
-    tCounting = true;
-  }
-  ~CountAllocations() { tCounting = false; }
-  size_t count() const { return tAllocations; }
-};
-}  // namespace
-
-#if PLAYDAY_COUNTS_ALLOCATIONS
-namespace {
-void* allocate(size_t n) {
-  if (tCounting) ++tAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(size_t n) { return allocate(n); }
-void* operator new[](size_t n) { return allocate(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  if (tCounting) ++tAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](size_t n, const std::nothrow_t&) noexcept {
-  if (tCounting) ++tAllocations;
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
+using test_support::CountAllocations;
 
 using namespace eng;
 
@@ -189,6 +145,22 @@ struct Cycle {
     node->scheduleOnce(*this, "cycle", 0.1);
   }
 };
+
+TEST_F(SteadyFrames, AChildAddedWhereTheListHasRoomIsDrawnWithoutAllocating) {
+  // Five children leave room for more in the list of children; the drawing order's list keeps
+  // as much room, so one more child (a hint, a burst) is drawn without growing it.
+  for (int i = 0; i < 5; ++i) scene->addChild(Node::create(), i % 3);
+  frame();
+  std::unique_ptr<Node> extra = Node::create();
+  Node* added = extra.get();
+  const size_t allocations = allocationsOf(1, [&](int) {
+    scene->addChild(std::move(extra), 1);
+    frame();
+  });
+  EXPECT_EQ(allocations, 0u);
+  ASSERT_EQ(scene->sortedChildren().size(), 6u);
+  EXPECT_EQ(scene->sortedChildren()[4], added) << "drawn after the other child at z 1, before z 2";
+}
 
 TEST_F(SteadyFrames, ANodeSchedulingItselfAgainReusesItsTimers) {
   Node* n = scene->addChild(Node::create());
