@@ -148,6 +148,10 @@ class Node {
   Action* runAction(std::unique_ptr<Action> action);
   void stopAllActions();
   void stopAction(Action* action);
+  // Stops a running action and hands it back instead of dropping it: runAction starts it again
+  // from its beginning (a chain made once and run again and again). Null when the node does not
+  // run it. Not for an action that is being stepped right now.
+  std::unique_ptr<Action> takeAction(Action* action);
   void stopActionByTag(int tag);
   Action* getActionByTag(int tag) const;
   int numberOfRunningActions() const;

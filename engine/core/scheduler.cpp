@@ -58,6 +58,16 @@ void Scheduler::removeAction(Node* node, Action* action) {
   }
 }
 
+std::unique_ptr<Action> Scheduler::takeAction(Node* node, Action* action) {
+  for (auto& a : node->actions_) {
+    if (a.get() != action) continue;
+    if (!a->isDone()) a->stop();
+    needsCompact_ = true;
+    return std::move(a);
+  }
+  return nullptr;
+}
+
 void Scheduler::removeAllActions(Node* node) {
   for (auto& a : node->actions_)
     if (a) retire(std::move(a));

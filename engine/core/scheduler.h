@@ -35,6 +35,8 @@ class Scheduler {
   void untrack(Node* node);
   void addAction(Node* node, std::unique_ptr<Action> action);
   void removeAction(Node* node, Action* action);
+  // Hands a node's action back, stopped, to be run again later (see Node::takeAction).
+  std::unique_ptr<Action> takeAction(Node* node, Action* action);
   void removeAllActions(Node* node);
   // A timer to fill in and add: one a past frame retired when there is one, so that a node
   // scheduling itself again and again (an idle cycle) allocates nothing.

@@ -11,6 +11,7 @@
 #include "game/shell/globals.h"
 #include "game/shell/host_bridge.h"
 #include "game/shell/scene_kit.h"
+#include "game/toolkit/hint_rows.h"
 
 namespace {
 std::unique_ptr<AppShell> gApp;
@@ -82,6 +83,7 @@ extern "C" void PlayDay_ModuleEntry() {
 
 extern "C" void PlayDay_ModuleExit() {
   gApp.reset();
+  hint::DropSpares();
   // What the game stored is on disk before the host goes on (or unloads the module).
   eng::Settings::get().writeInBackground(false);
 }

@@ -14,6 +14,7 @@
 #include "game/shell/host_bridge.h"
 #include "game/shell/tour.h"
 #include "game/toolkit/generator.h"
+#include "game/toolkit/hint_rows.h"
 
 namespace scenekit {
 
@@ -174,6 +175,7 @@ void BeginMiniGame(eng::Layer* layer, const Handlers& handlers, RewardListener l
   PrepareStop();
   // The stop's own bursts, as an earlier visit made them.
   eng::ParticleSystem::loadAheadUsedUnder(StopTag());
+  hint::ReserveSpares();
   StartBannerRetry(layer);
 }
 

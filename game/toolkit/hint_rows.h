@@ -58,6 +58,11 @@ struct Row {
 void Show(eng::Node* parent, Kind kind, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, float delay = 0);
 // Removes the hint shown on `parent`.
 void Clear(eng::Node* parent);
+// Cleared hints keep their sprites and chains for the next hints of their kind, so that a hint
+// starting in a frame allocates nothing. A scene's build makes one of each kind whose image is
+// loaded already (nothing is decoded for it); DropSpares lets them go (tests, the module's exit).
+void ReserveSpares();
+void DropSpares();
 
 struct Options {
   bool clearFirst = false;  // remove the layer's current hint before showing the new one

@@ -1,9 +1,14 @@
 // The instruction hints of the element factory: an animated hand (or arrow, or ring) added to a
 // parent with a known tag, parked off-screen until its action places it.
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "engine/core/action.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "game/toolkit/generator.h"
 #include "game/shell/globals.h"
 #include "game/toolkit/hint_rows.h"
@@ -44,49 +49,167 @@ const HintLook& lookOf(Hint h) {
 
 double legSeconds(Vec2 a, Vec2 b) { return a.distance(b) / kHandSpeed; }
 
+// A hint's sprite: the points and the delay of the hint it shows, which its chain reads as it
+// runs, so that one sprite and its chain serve hint after hint of their kind.
+class HintSprite : public eng::Sprite {
+ public:
+  explicit HintSprite(Hint h) : hint(h) {}
+  const Hint hint;
+  std::array<Vec2, 3> points{};
+  float delay = 0;
+  eng::Action* chain = nullptr;  // its running chain
+};
+
+const HintSprite& hintOf(const eng::Node* n) { return *static_cast<const HintSprite*>(n); }
+
+// The parts of a hint's chain that read its sprite's hint when they start: the first wait, the
+// placing at a point, a move to a point (in fixed seconds, or at the hand's speed from where the
+// leg starts) and a jump on the spot.
+class HintDelay : public eng::IntervalAction {
+ public:
+  HintDelay() : IntervalAction(0) {}
+  void start(eng::Node* t) override {
+    IntervalAction::start(t);
+    duration_ = std::max(0.0, double(hintOf(t).delay));
+  }
+  void update(float) override {}
+};
+
+class HintPlace : public eng::InstantAction {
+ public:
+  explicit HintPlace(int point) : point_(point) {}
+  void execute() override { target_->setPosition(hintOf(target_).points[point_]); }
+
+ private:
+  int point_;
+};
+
+class HintMoveTo : public eng::IntervalAction {
+ public:
+  // seconds < 0: the leg from point `from` at the hand's speed.
+  HintMoveTo(int point, double seconds, int from = 0) : IntervalAction(0), point_(point), from_(from), seconds_(seconds) {}
+  void start(eng::Node* t) override {
+    IntervalAction::start(t);
+    const HintSprite& h = hintOf(t);
+    to_ = h.points[point_];
+    duration_ = seconds_ >= 0 ? seconds_ : legSeconds(h.points[from_], to_);
+    start_ = t->position();
+  }
+  void update(float t) override { target_->setPosition(start_ + (to_ - start_) * t); }
+
+ private:
+  int point_, from_;
+  double seconds_;
+  Vec2 start_, to_;
+};
+
+class HintJump : public eng::JumpBy {
+ public:
+  HintJump() : JumpBy(0.4, {}, 25, 2) {}
+  void start(eng::Node* t) override {
+    JumpBy::start(t);
+    by_ = hintOf(t).points[0] - t->position();
+  }
+};
+
 // One round of the hint's loop, which then repeats forever.
-eng::ActionPtr loopOf(Hint h, const std::vector<Vec2>& p) {
+eng::ActionPtr loopOf(Hint h) {
+  using HintMove = HintMoveTo;
+  constexpr double kAtHandSpeed = -1;
   switch (h) {
     case Hint::Move:
-      return act::seq(act::place(p[0]), act::moveTo(0.8, p[1]), act::delay(0.3));
+      return act::seq(std::make_unique<HintPlace>(0), std::make_unique<HintMove>(1, 0.8), act::delay(0.3));
     case Hint::MoveTagged:
-      return act::seq(act::place(p[0]), act::moveTo(legSeconds(p[0], p[1]), p[1]), act::delay(0.3));
+      return act::seq(std::make_unique<HintPlace>(0), std::make_unique<HintMove>(1, kAtHandSpeed, 0), act::delay(0.3));
     case Hint::DoubleMove:
-      return act::seq(act::place(p[0]), act::delay(0.1), act::moveTo(legSeconds(p[0], p[1]), p[1]),
-                      act::moveTo(legSeconds(p[1], p[2]), p[2]), act::delay(0.2));
+      return act::seq(std::make_unique<HintPlace>(0), act::delay(0.1), std::make_unique<HintMove>(1, kAtHandSpeed, 0),
+                      std::make_unique<HintMove>(2, kAtHandSpeed, 1), act::delay(0.2));
     case Hint::Scale:
     case Hint::ScaleTagged:
-      return act::seq(act::place(p[0]), act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f), act::delay(0.2));
+      return act::seq(std::make_unique<HintPlace>(0), act::scaleTo(0.3, 1.1f), act::scaleTo(0.3, 1.0f), act::delay(0.2));
     case Hint::Arrow:
-      return act::seq(act::place(p[0]), act::moveBy(0.4, {0, -15}), act::moveBy(0.3, {0, 15}), act::delay(0.2));
+      return act::seq(std::make_unique<HintPlace>(0), act::moveBy(0.4, {0, -15}), act::moveBy(0.3, {0, 15}),
+                      act::delay(0.2));
     case Hint::Round:
-      return act::seq(act::place(p[0]), act::scaleTo(0.3, 1.2f), act::scaleTo(0.3, 1.0f));
+      return act::seq(std::make_unique<HintPlace>(0), act::scaleTo(0.3, 1.2f), act::scaleTo(0.3, 1.0f));
     case Hint::Jump:
-      return act::seq(act::place(p[0]), act::jumpTo(0.4, p[0], 25, 2), act::delay(0.5));
+      return act::seq(std::make_unique<HintPlace>(0), std::make_unique<HintJump>(), act::delay(0.5));
   }
   return act::delay(0);
 }
 
-eng::ActionPtr actionOf(const HintLook& look, const std::vector<Vec2>& points, float delay) {
-  eng::ActionPtr forever = act::repeatForever(loopOf(look.hint, points));
-  if (look.hint == Hint::Arrow) return act::seq(act::delay(delay), act::fadeIn(0.2), std::move(forever));
+eng::ActionPtr chainOf(const HintLook& look) {
+  eng::ActionPtr forever = act::repeatForever(loopOf(look.hint));
+  if (look.hint == Hint::Arrow) return act::seq(std::make_unique<HintDelay>(), act::fadeIn(0.2), std::move(forever));
   if (!look.usesDelay) return forever;
-  return act::seq(act::delay(delay), std::move(forever));
+  return act::seq(std::make_unique<HintDelay>(), std::move(forever));
+}
+
+// Hints cleared wait here with their chains for the next hint of their kind (a hint that starts
+// then allocates nothing). Never destroyed with the program's statics: a few small sprites.
+struct SpareHint {
+  std::unique_ptr<HintSprite> sprite;
+  eng::ActionPtr chain;
+};
+constexpr size_t kMaxSpareHints = 16;
+std::vector<SpareHint>& spareHints() {
+  static auto* spares = [] {
+    auto* v = new std::vector<SpareHint>;
+    v->reserve(kMaxSpareHints);
+    return v;
+  }();
+  return *spares;
+}
+
+SpareHint newSpare(const HintLook& look) {
+  SpareHint h{std::make_unique<HintSprite>(look.hint), chainOf(look)};
+  h.sprite->setTexture(look.image);
+  return h;
+}
+
+SpareHint takeSpare(const HintLook& look) {
+  std::vector<SpareHint>& spares = spareHints();
+  for (auto it = spares.begin(); it != spares.end(); ++it) {
+    if (it->sprite->hint != look.hint) continue;
+    SpareHint h = std::move(*it);
+    spares.erase(it);
+    return h;
+  }
+  return newSpare(look);
+}
+
+// A cleared hint keeps its sprite and chain for the next one; false when it is not a hint's
+// sprite, its chain no longer runs or enough wait.
+bool keepAsSpare(eng::Node* parent, eng::Node* node) {
+  auto* hint = dynamic_cast<HintSprite*>(node);
+  if (!hint || spareHints().size() >= kMaxSpareHints) return false;
+  eng::ActionPtr chain = hint->takeAction(hint->chain);
+  if (!chain) return false;
+  std::unique_ptr<eng::Node> owned = parent->detachChild(hint);
+  owned->cleanup();
+  hint->chain = nullptr;
+  owned.release();
+  spareHints().push_back({std::unique_ptr<HintSprite>(hint), std::move(chain)});
+  return true;
 }
 
 // Every hint starts the same way: the sprite at z 100, scale 1, parked, anchored so that the
 // fingertip sits on the hinted point, tagged, then its action.
-eng::Sprite* startHint(const HintObserver& observer, eng::Node* parent, Hint hint, int tag, std::vector<Vec2> points,
-                       float delay) {
+eng::Sprite* startHint(const HintObserver& observer, eng::Node* parent, Hint hint, int tag,
+                       std::initializer_list<Vec2> points, float delay) {
   const HintLook& look = lookOf(hint);
-  eng::Sprite* s = parent->addChild(eng::Sprite::create(look.image), kHintZ);
+  SpareHint h = takeSpare(look);
+  std::copy(points.begin(), points.end(), h.sprite->points.begin());
+  h.sprite->delay = delay;
+  HintSprite* s = parent->addChild(std::move(h.sprite), kHintZ);
+  s->setVisible(true);
   s->setScale(1.0f);
   s->setPosition(kParkPosition);
   s->setAnchorPoint(look.anchor);
   s->setTag(tag);
-  if (hint == Hint::Arrow) s->setOpacity(0);
+  s->setOpacity(hint == Hint::Arrow ? 0 : 255);
   s->stopAllActions();
-  s->runAction(actionOf(look, points, delay));
+  s->chain = s->runAction(std::move(h.chain));
   if (observer) {
     HintReport r{look.kind, tag, {}, look.usesDelay ? delay : 0.0f, parent};
     for (Vec2 p : points) r.worldPoints.push_back(parent->convertToWorldSpace(p));
@@ -126,7 +249,7 @@ void GeneratorClass2::ClearInstruction(eng::Node* parent) { ClearInstruction(par
 void GeneratorClass2::ClearInstruction(eng::Node* parent, int tag) {
   eng::Node* hint = parent->getChildByTag(tag);
   if (!hint) return;
-  parent->removeChild(hint);
+  if (!keepAsSpare(parent, hint)) parent->removeChild(hint);
   if (hintObserver_) hintObserver_(HintReport{"clear", tag, {}, 0, parent});
 }
 
@@ -150,5 +273,20 @@ void Show(eng::Node* parent, Kind kind, Vec2 a, Vec2 b, Vec2 c, float delay) {
 }
 
 void Clear(eng::Node* parent) { Gen.ClearInstruction(parent); }
+
+void ReserveSpares() {
+  std::vector<SpareHint>& spares = spareHints();
+  for (const HintLook& look : kHintLooks) {
+    const bool kept = std::any_of(spares.begin(), spares.end(), [&](const SpareHint& h) { return h.sprite->hint == look.hint; });
+    if (kept || spares.size() >= kMaxSpareHints || !eng::TextureCache::get().isCached(look.image)) continue;
+    SpareHint h = newSpare(look);
+    // Run once and taken back: the sprite's list of actions has room for its chain from now on.
+    eng::Action* chain = h.sprite->runAction(std::move(h.chain));
+    h.chain = h.sprite->takeAction(chain);
+    spares.push_back(std::move(h));
+  }
+}
+
+void DropSpares() { spareHints().clear(); }
 
 }  // namespace hint

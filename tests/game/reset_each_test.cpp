@@ -19,6 +19,7 @@
 #include "game/shell/globals.h"
 #include "game/shell/host_call.h"
 #include "game/toolkit/generator.h"
+#include "game/toolkit/hint_rows.h"
 #include "game/shell/shell_fixture.h"
 
 namespace {
@@ -34,6 +35,7 @@ void ResetSharedState() {
   eng::Director::get().reset();
   testing_shell::resetGlobals();
   Gen.setHintObserver({});
+  hint::DropSpares();
   eng::Files::setAssetObserver({});
   eng::Files::setAssetRoot(PLAYDAY_ASSET_DIR);
   hostcall::install(nullptr);
