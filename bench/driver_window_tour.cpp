@@ -81,6 +81,7 @@ struct Frame {
   bool completion;   // the completion's sound played in this frame
   TextureWork work;
   double drawUploadMs;  // uploads the submission made (backend time, outside `ms`)
+  double teardownMs;    // destroying removed nodes (a replaced scene's tree) inside `ms`
 };
 
 std::string sceneLabel(const eng::Scene* s) {
@@ -99,6 +100,7 @@ struct FrameRecorder {
   bool completionDue = false;
   Clock::time_point stepStart, frameStart;
   uint64_t decodesBefore = 0;
+  double teardownBefore = 0;
   WorkCounters workBefore;
   eng::RenderQueue queue;
   std::vector<Frame> frames;
@@ -108,6 +110,7 @@ struct FrameRecorder {
     on = true;
     completionDue = false;
     decodesBefore = eng::imagesDecodedOnThisThread();
+    teardownBefore = eng::Director::get().teardownMs();
     workBefore = WorkCounters::now();
     stepStart = frameStart = Clock::now();
   }
@@ -119,7 +122,8 @@ struct FrameRecorder {
     const uint64_t decodes = eng::imagesDecodedOnThisThread();
     const WorkCounters built = WorkCounters::now();
     eng::Scene* s = d.runningScene();
-    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, built.since(workBefore), 0});
+    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, built.since(workBefore), 0,
+                      d.teardownMs() - teardownBefore});
     completionDue = false;
     if (auto* r = eng::Renderer::backend()) {
       r->beginFrame({0, 0, 0, 255});
@@ -131,6 +135,7 @@ struct FrameRecorder {
     // the workers have to prepare images between frames. Frames are paced so while they work.
     if (eng::TextureCache::get().preparing() > 0) std::this_thread::sleep_until(frameStart + kFrame);
     decodesBefore = eng::imagesDecodedOnThisThread();
+    teardownBefore = d.teardownMs();
     workBefore = WorkCounters::now();
     stepStart = frameStart = Clock::now();
   }
@@ -188,7 +193,8 @@ struct TourFigures {
   OverGoal over;
   PlayWork work;
   uint64_t playDecodes = 0;
-  std::string worstPlayScene, worstBuildScene;
+  double teardownMs = 0, worstTeardownMs = 0;  // destroying removed nodes, all frames
+  std::string worstPlayScene, worstBuildScene, worstTeardownScene;
   std::vector<Build> builds;
   std::vector<Completion> completions;
   std::vector<double> play;
@@ -201,6 +207,11 @@ void summarise(const std::vector<Frame>& frames, TourFigures& t) {
   t.startMs = std::max(t.startMs, frames.front().ms);
   for (size_t i = 1; i < frames.size(); ++i) {
     const Frame& f = frames[i];
+    t.teardownMs += f.teardownMs;
+    if (f.teardownMs > t.worstTeardownMs) {
+      t.worstTeardownMs = f.teardownMs;
+      t.worstTeardownScene = f.name;
+    }
     if (f.completion) {
       Completion c{f.name, 0};
       for (size_t j = i; j < frames.size() && j < i + kCompletionFrames && frames[j].scene == f.scene; ++j)
@@ -285,6 +296,8 @@ void printTables(const std::vector<TourFigures>& tours) {
         "time, not in the frame figures): %zu frames, %.1f ms, worst %.2f ms\n",
         kFrameGoalMs, o.ms, o.uploadMs, o.releaseMs, o.ms - o.uploadMs - o.releaseMs, o.overWithoutTextureWork,
         o.worstUploadMs, o.worstReleaseMs, o.worstRestMs, o.drawUploadFrames, o.drawUploadMs, o.worstDrawUploadMs);
+    std::printf("  destroying removed nodes (replaced scenes included): %.1f ms in all, worst frame %.2f ms (%s)\n",
+                t.teardownMs, t.worstTeardownMs, t.worstTeardownScene.c_str());
     const TextureWork& w = t.work.sum;
     std::printf(
         "  all play frames: uploads %.1f ms in %zu frames (create %.1f ms, copy %.1f ms of %.0f MB), releases %.1f ms "

@@ -1,5 +1,7 @@
 #include "engine/core/director.h"
 
+#include <chrono>
+
 #include "engine/render/render_queue.h"
 
 namespace eng {
@@ -107,12 +109,15 @@ void Director::deferDestroy(std::unique_ptr<Node> node) {
 }
 
 void Director::flushDestroyed() {
+  if (graveyard_.empty()) return;
+  const auto started = std::chrono::steady_clock::now();
   // Destructors may remove more nodes; keep going until nothing is left.
   while (!graveyard_.empty()) {
     std::vector<std::unique_ptr<Node>> batch;
     batch.swap(graveyard_);
     batch.clear();
   }
+  teardownMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 float Director::fadeAmount() const { return fadeTotal_ > 0 ? fadeLeft_ / fadeTotal_ : 0; }

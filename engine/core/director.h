@@ -76,6 +76,9 @@ class Director {
   // A removed node waits here until the end of the frame.
   void deferDestroy(std::unique_ptr<Node> node);
   void flushDestroyed();
+  // Milliseconds spent destroying removed nodes (replaced scenes' trees included) since the
+  // start, for benchmarks; counted on the main thread.
+  double teardownMs() const { return teardownMs_; }
 
   // Fade overlay of a timed replacement: 0..1 (for the renderer).
   float fadeAmount() const;
@@ -101,6 +104,7 @@ class Director {
   Scheduler scheduler_;
   EventDispatcher events_;
   std::vector<std::unique_ptr<Node>> graveyard_;
+  double teardownMs_ = 0;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
   std::vector<std::function<void()>> earlyPurgeHooks_, purgeHooks_;
