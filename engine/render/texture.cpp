@@ -417,6 +417,7 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only, boo
       backend->prepareTexture(tex.get());
     }
     textures_[p.name] = std::move(tex);
+    trimDue_ = true;  // it counts in the unused budget
   }
 }
 
@@ -571,11 +572,16 @@ void TextureCache::trimUnused() {
   trimDue_ = false;
   // Summed before anything is listed: a frame that loads an image (a frame animation's next
   // frame) allocates nothing while the unused images fit the budget.
+  // Images prepared for a scene count in the budget but are never dropped by it: a large
+  // prepared scene pushes older unused images out instead of coming on top of them (with a
+  // backend that keeps its textures in the process, software OpenGL, both are resident).
   auto unusedHere = [](const Texture& t, long uses) { return uses == 1 && !t.prepared_; };
-  size_t bytes = 0;
-  for (const auto& [name, t] : textures_)
-    if (unusedHere(*t, t.use_count())) bytes += pixelBytes(*t);
-  if (bytes <= unusedBudget_) return;
+  size_t bytes = 0, droppable = 0;
+  for (const auto& [name, t] : textures_) {
+    if (t.use_count() == 1) bytes += pixelBytes(*t);
+    if (unusedHere(*t, t.use_count())) droppable += pixelBytes(*t);
+  }
+  if (bytes <= unusedBudget_ || droppable == 0) return;
   std::vector<std::pair<uint64_t, const std::string*>> unused;
   for (const auto& [name, t] : textures_)
     if (unusedHere(*t, t.use_count())) unused.emplace_back(t->lastUse_, &name);

@@ -103,7 +103,8 @@ class TextureCache {
   void purge();
   // Between purges, images that nothing holds stay cached (a scene entered again builds warm)
   // up to this many bytes of pixels; beyond it the least recently loaded go first. Prepared
-  // images wait for their scene whatever the budget.
+  // images count in the budget (a large prepared scene pushes older images out) but wait for
+  // their scene whatever it is.
   void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
   size_t unusedBudget() const { return unusedBudget_; }
   // Bytes of pixels of the cached images that nothing holds (in the backend or here).

@@ -132,6 +132,32 @@ TEST_F(TextureMemoryTest, ImagesNothingHoldsStayOnlyWithinTheBudgetLeastRecentFi
   EXPECT_EQ(TextureCache::get().unusedBytes(), 2u * 8 * 8 * 4);
 }
 
+// Images prepared for the next scene count in the budget without being dropped by it: they push
+// the older unused images out instead of coming on top of them.
+TEST_F(TextureMemoryTest, PreparedImagesPushOlderUnusedOnesOutAndStayThemselves) {
+  for (const char* n : {"old1.png", "old2.png", "next1.png", "next2.png", "next3.png"}) writeImage(n, 8, 8, {1, 2, 3, 255});
+  constexpr size_t kImage = 8 * 8 * 4;
+  TextureCache::get().setUnusedBudget(2 * kImage);
+  TextureCache::get().load("old1.png");
+  TextureCache::get().load("old2.png");
+  runtime_.step();
+  ASSERT_TRUE(TextureCache::get().isCached("old1.png"));
+  ASSERT_TRUE(TextureCache::get().isCached("old2.png"));
+  TextureCache::get().prepare({"next1.png", "next2.png", "next3.png"});
+  TextureCache::get().finishPreparing();
+  runtime_.step();
+  EXPECT_FALSE(TextureCache::get().isCached("old1.png"));
+  EXPECT_FALSE(TextureCache::get().isCached("old2.png"));
+  for (const char* n : {"next1.png", "next2.png", "next3.png"})
+    EXPECT_TRUE(TextureCache::get().isCached(n)) << n << " waits for its scene beyond the budget";
+  EXPECT_EQ(TextureCache::get().unusedBytes(), 3 * kImage);
+  // Once loaded and let go, they are unused images like any other.
+  for (const char* n : {"next1.png", "next2.png", "next3.png"}) TextureCache::get().load(n);
+  runtime_.step();
+  EXPECT_EQ(TextureCache::get().unusedBytes(), 2 * kImage);
+  EXPECT_FALSE(TextureCache::get().isCached("next1.png"));
+}
+
 TEST_F(TextureMemoryTest, UsageIsRememberedByTagInTheOrderFirstLoaded) {
   writeTwoTone("two.png");
   TextureCache::get().setUsageTag("scene 1");
