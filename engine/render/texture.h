@@ -199,9 +199,9 @@ class TextureCache {
   size_t uploadInParts(size_t maxBytes);
   void finishUpload(Texture& texture);
   // A frame's upload work, in bytes copied (creating a texture counts as copying twice its size):
-  // about 1-2 ms on the software backend. 2 MB left the scene builds after a short menu visit
-  // finishing 45 ms of uploads; 4 MB made more frames over 2 ms.
-  static constexpr size_t kUploadBytesPerFrame = 3u << 20;
+  // about 1.5-2.5 ms on the software backend. Less leaves a scene entered after a short menu
+  // visit finishing the uploads in its build (3 MB: 30-36 ms builds, 2 MB: 45 ms of uploads).
+  static constexpr size_t kUploadBytesPerFrame = 4u << 20;
   std::deque<std::weak_ptr<Texture>> uploads_;  // uploads in parts, oldest first
   FrameWork work_;
   // A load of an image still being prepared: a queued job is taken back (the load decodes it),
