@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -29,6 +30,10 @@ int mixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
 
 thread_local SoundDecodeTally tDecodes;
 
+// Set by the mixer's thread when a channel finishes: its sound may now count in the budget.
+std::atomic<bool> gChannelFinished{false};
+void channelFinished(int) { gChannelFinished = true; }
+
 Mix_Chunk* decodeChunk(const std::vector<uint8_t>& bytes) {
   const auto start = std::chrono::steady_clock::now();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -43,6 +48,8 @@ class SdlAudioBackend : public AudioBackend {
   explicit SdlAudioBackend(const SdlAudioOptions& options) : options_(options) {
     channels_ = Mix_AllocateChannels(kFirstChannels);
     owner_.assign(channels_, 0);
+    playing_.reserve(channels_);
+    Mix_ChannelFinished(channelFinished);
   }
 
   ~SdlAudioBackend() override {
@@ -53,6 +60,7 @@ class SdlAudioBackend : public AudioBackend {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [key, sound] : sounds_)
@@ -76,6 +84,7 @@ class SdlAudioBackend : public AudioBackend {
       // Every channel is busy: open more rather than drop the sound.
       channels_ = Mix_AllocateChannels(channels_ + kMoreChannels);
       owner_.resize(channels_, 0);
+      playing_.reserve(channels_);
       channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
@@ -100,6 +109,7 @@ class SdlAudioBackend : public AudioBackend {
     if (int ch = channelOf(id); ch >= 0) {
       Mix_HaltChannel(ch);
       owner_[ch] = 0;
+      trimDue_ = true;
     }
   }
   void stopAll() override {
@@ -107,6 +117,7 @@ class SdlAudioBackend : public AudioBackend {
     Mix_HaltMusic();
     stream_.id = 0;
     std::fill(owner_.begin(), owner_.end(), 0);
+    trimDue_ = true;
   }
   void pauseAll() override {
     Mix_Pause(-1);
@@ -151,8 +162,9 @@ class SdlAudioBackend : public AudioBackend {
   // Every frame: sounds decoded ahead join, and those that stopped playing meanwhile count in
   // the budget.
   void advance(double) override {
-    collectPrepared();
-    trimUnused();
+    if (collectPrepared()) trimDue_ = true;
+    if (gChannelFinished.exchange(false)) trimDue_ = true;
+    if (trimDue_) trimUnused();
   }
 
  private:
@@ -301,9 +313,16 @@ class SdlAudioBackend : public AudioBackend {
 
   // Drops decoded sounds that no channel plays, least recently played first, while they hold
   // more than the budget. A sound a channel plays (paused ones too) is never dropped; a dropped
-  // sound is decoded again when it is next played. Allocates nothing (it runs every frame).
+  // sound is decoded again when it is next played. Runs when something may have changed (a
+  // play, a stop, a sound decoded ahead, a channel that finished) and allocates nothing: it runs
+  // in frames.
   void trimUnused() {
+    trimDue_ = false;
     if (decodedBytes_ <= options_.unusedBudget) return;
+    playing_.clear();  // capacity kept: one entry per channel
+    for (int ch = 0; ch < channels_; ++ch)
+      if (Mix_Playing(ch)) playing_.push_back(Mix_GetChunk(ch));
+    auto plays = [this](const Mix_Chunk* c) { return std::find(playing_.begin(), playing_.end(), c) != playing_.end(); };
     size_t unused = 0;
     for (const auto& [key, sound] : sounds_)
       if (sound.chunk && !plays(sound.chunk)) unused += sound.chunk->alen;
@@ -320,14 +339,11 @@ class SdlAudioBackend : public AudioBackend {
       sounds_.erase(oldest);
     }
   }
-  bool plays(const Mix_Chunk* chunk) const {
-    for (int ch = 0; ch < channels_; ++ch)
-      if (Mix_GetChunk(ch) == chunk && Mix_Playing(ch)) return true;
-    return false;
-  }
 
   SdlAudioOptions options_;
   std::unordered_map<std::string, Sound> sounds_;  // by full path
+  std::vector<const Mix_Chunk*> playing_;          // the trim's list of the chunks channels play
+  bool trimDue_ = false;
   std::unordered_map<std::string, bool> long_;     // by full path: streamed when looped
   size_t decodedBytes_ = 0;
   uint64_t uses_ = 0;

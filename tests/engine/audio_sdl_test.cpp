@@ -220,3 +220,17 @@ TEST_F(SdlAudioCache, SoundsDecodedAheadStayWithinTheBudget) {
   EXPECT_LE(audio->decodedBytes(), kSecondBytes + 2 * kSecondBytes);
   EXPECT_TRUE(audio->isPlaying(last));
 }
+
+TEST_F(SdlAudioCache, ASoundThatEndsByItselfIsDroppedBeyondTheBudget) {
+  assets.write("blip.wav", media_test::wavFile(0.05));
+  auto audio = open(0);
+  if (!audio) GTEST_SKIP() << "no SDL audio driver here";
+  const int blip = audio->play("blip.wav", false, 1.0f);
+  EXPECT_GT(audio->decodedBytes(), 0u);
+  // The dummy driver mixes at the device's pace: the 50 ms sound ends on its own.
+  for (int i = 0; i < 200 && audio->isPlaying(blip); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(audio->isPlaying(blip));
+  audio->advance(1.0 / 60);
+  EXPECT_EQ(audio->decodedBytes(), 0u);
+  EXPECT_TRUE(audio->isPlaying(audio->play("blip.wav", false, 1.0f)));
+}
