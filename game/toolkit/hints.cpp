@@ -278,7 +278,13 @@ void ReserveSpares() {
   std::vector<SpareHint>& spares = spareHints();
   for (const HintLook& look : kHintLooks) {
     const bool kept = std::any_of(spares.begin(), spares.end(), [&](const SpareHint& h) { return h.sprite->hint == look.hint; });
-    if (kept || spares.size() >= kMaxSpareHints || !eng::TextureCache::get().isCached(look.image)) continue;
+    if (kept) {
+      // A spare shown later loads nothing: its image is recorded for the scene being built here,
+      // so that a later visit prepares it as when the hint made its own sprite.
+      eng::TextureCache::get().load(look.image);
+      continue;
+    }
+    if (spares.size() >= kMaxSpareHints || !eng::TextureCache::get().isCached(look.image)) continue;
     SpareHint h = newSpare(look);
     // Run once and taken back: the sprite's list of actions has room for its chain from now on.
     eng::Action* chain = h.sprite->runAction(std::move(h.chain));
