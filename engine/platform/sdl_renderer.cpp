@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_renderer.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -8,14 +9,31 @@
 
 namespace eng::platform {
 
+// One SDL texture of a large image stored in tiles: the pixels of its core, the part it draws,
+// and one pixel more of each neighbour, so that filtering at the core's edge reads what the whole
+// image would.
+struct Tile {
+  SDL_Texture* texture = nullptr;
+  PixelRect rect;  // of the stored image: the core and its border
+  PixelRect core;
+  size_t bytes() const { return size_t(rect.width) * size_t(rect.height) * 4; }
+};
+
 // An uploaded texture remembers its renderer: a texture drawn by another renderer is uploaded
 // again, and a renderer that goes away takes its uploads with it. An upload in parts counts the
-// rows copied so far; the texture is drawn only once all are.
+// rows copied so far, or for a tiled image the tiles made (row by row of the grid); the texture
+// is drawn only once all are.
 struct TextureHandle {
-  SDL_Texture* texture = nullptr;
+  SDL_Texture* texture = nullptr;  // an image stored whole
   SDL_Renderer* owner = nullptr;
   int rowsCopied = 0, rows = 0;
-  bool complete() const { return rowsCopied >= rows; }
+  std::vector<Tile> tiles;
+  size_t tilesMade = 0;
+  int columns = 0, side = 0;  // of the grid; the tiles' cores are side x side but at the edges
+  int width = 0, height = 0;  // of the stored image
+  bool tiled() const { return !tiles.empty(); }
+  bool complete() const { return tiled() ? tilesMade >= tiles.size() : rowsCopied >= rows; }
+  bool usableOn(SDL_Renderer* r) const { return owner == r && (texture || tiled()); }
 };
 
 namespace {
@@ -23,6 +41,17 @@ namespace {
 std::unordered_set<TextureHandle*>& liveHandles() {
   static auto* handles = new std::unordered_set<TextureHandle*>();  // outlives static destructors
   return *handles;
+}
+
+// Tiles of textures let go, freed by their renderer a bounded number of bytes a frame.
+struct ReleasedTile {
+  SDL_Texture* texture;
+  SDL_Renderer* owner;
+  size_t bytes;
+};
+std::deque<ReleasedTile>& releasedTiles() {
+  static auto* tiles = new std::deque<ReleasedTile>();  // outlives static destructors
+  return *tiles;
 }
 
 thread_local UploadTally tUploads;
@@ -34,8 +63,27 @@ double msSince(Uint64 started) {
 void releaseHandle(void* p) {
   auto* h = static_cast<TextureHandle*>(p);
   if (h->texture) SDL_DestroyTexture(h->texture);
+  for (const Tile& t : h->tiles)
+    if (t.texture) releasedTiles().push_back({t.texture, h->owner, t.bytes()});
   liveHandles().erase(h);
   delete h;
+}
+
+// Work of creating a tile and copying its pixels, in bytes copied (creation counts twice).
+size_t tileWork(const Tile& t) { return 3 * t.bytes(); }
+
+Vertex toVertex(const SDL_Vertex& v) {
+  return {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, {v.color.r, v.color.g, v.color.b, v.color.a}};
+}
+
+SDL_Vertex toSdl(const Vertex& v) {
+  return {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+}
+
+// The texels a triangle reads, as the software path takes them (truncating c * size), on one axis.
+void texelSpan(float a, float b, float c, int size, int& lo, int& hi) {
+  lo = std::clamp(int(std::min({a, b, c}) * float(size)), 0, size - 1);
+  hi = std::clamp(int(std::max({a, b, c}) * float(size)), 0, size - 1);
 }
 
 struct GlFactor {
@@ -125,23 +173,192 @@ bool turnedUpright(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
 
 }  // namespace
 
-void SdlRenderer::drawTriangles(SDL_Texture* tex, const int* idx, int count) {
-  const int n = int(scratch_.size());
+bool SdlRenderer::needsSplit(const int* idx, int count) const {
   // Large triangles, and upright ones with a quarter-turned texture, go as separate triangles.
-  bool split = false;
-  if (software_ && tex) {
-    for (int i = 0; i + 2 < count && !split; i += 3) {
-      const SDL_Vertex &a = scratch_[idx[i]], &b = scratch_[idx[i + 1]], &c = scratch_[idx[i + 2]];
-      split = extent(a, b, c) > kSoftwareMaxTriangle || turnedUpright(a, b, c);
-    }
+  if (!software_) return false;
+  for (int i = 0; i + 2 < count; i += 3) {
+    const SDL_Vertex &a = scratch_[idx[i]], &b = scratch_[idx[i + 1]], &c = scratch_[idx[i + 2]];
+    if (extent(a, b, c) > kSoftwareMaxTriangle || turnedUpright(a, b, c)) return true;
   }
-  if (!split) {
-    SDL_RenderGeometry(renderer_, tex, scratch_.data(), n, idx, count);
-    return;
-  }
+  return false;
+}
+
+void SdlRenderer::splitTriangles(const int* idx, int count) {
   split_.clear();
   for (int i = 0; i + 2 < count; i += 3) subdivide(scratch_[idx[i]], scratch_[idx[i + 1]], scratch_[idx[i + 2]], split_);
+}
+
+void SdlRenderer::drawTriangles(SDL_Texture* tex, const int* idx, int count) {
+  if (!tex || !needsSplit(idx, count)) {
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), idx, count);
+    return;
+  }
+  splitTriangles(idx, count);
   SDL_RenderGeometry(renderer_, tex, split_.data(), int(split_.size()), nullptr, 0);
+}
+
+void SdlRenderer::drawTiled(TextureHandle& h, SDL_BlendMode mode, const int* idx, int count) {
+  // The triangles as the whole texture would be drawn: split first where it would be.
+  const bool split = needsSplit(idx, count);
+  if (split) splitTriangles(idx, count);
+  const SDL_Vertex* source = split ? split_.data() : scratch_.data();
+  const int n = split ? int(split_.size()) : count;
+  if (runIndex_.size() < scratch_.size()) runIndex_.resize(scratch_.size(), {0, 0});
+  run_ = {};
+  runMode_ = mode;
+  for (int i = 0; i + 2 < n; i += 3) {
+    const int k[3] = {split ? i : idx[i], split ? i + 1 : idx[i + 1], split ? i + 2 : idx[i + 2]};
+    const SDL_Vertex &a = source[k[0]], &b = source[k[1]], &c = source[k[2]];
+    int x0, x1, y0, y1;
+    texelSpan(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x, h.width, x0, x1);
+    texelSpan(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y, h.height, y0, y1);
+    // What the triangle reads, with the neighbours filtering may take.
+    const PixelRect reads{std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(h.width, x1 + 2) - std::max(0, x0 - 1),
+                          std::min(h.height, y1 + 2) - std::max(0, y0 - 1)};
+    if (!joinRun(h, reads)) {
+      // Too large to gather: the pieces on each tile it reaches, clipped to the tile's core.
+      flushRun(h);
+      drawClippedAcrossTiles(h, a, b, c, x0, x1, y0, y1);
+      continue;
+    }
+    for (int j = 0; j < 3; ++j) {
+      if (split) {
+        runIndices_.push_back(int(runVertices_.size()));
+        runVertices_.push_back(source[k[j]]);
+        continue;
+      }
+      auto& [stamp, at] = runIndex_[size_t(k[j])];
+      if (stamp != runStamp_) {
+        stamp = runStamp_;
+        at = int(runVertices_.size());
+        runVertices_.push_back(source[k[j]]);
+      }
+      runIndices_.push_back(at);
+    }
+  }
+  flushRun(h);
+}
+
+namespace {
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.width, b.x + b.width) - x0, std::max(a.y + a.height, b.y + b.height) - y0};
+}
+
+bool inside(const PixelRect& r, const PixelRect& in) {
+  return r.x >= in.x && r.y >= in.y && r.x + r.width <= in.x + in.width && r.y + r.height <= in.y + in.height;
+}
+
+}  // namespace
+
+bool SdlRenderer::joinRun(TextureHandle& h, const PixelRect& reads) {
+  // A run goes on while what it reads stays in its tile, or within the gathered texture's size.
+  if (run_.tile >= 0 && inside(reads, h.tiles[size_t(run_.tile)].rect)) return true;
+  if (run_.gathered) {
+    const PixelRect both = unite(run_.region, reads);
+    if (both.width <= kGatherSide && both.height <= kGatherSide) {
+      run_.region = both;
+      return true;
+    }
+  }
+  flushRun(h);
+  for (size_t t = 0; t < h.tiles.size(); ++t) {
+    if (inside(reads, h.tiles[t].rect)) {
+      run_.tile = int(t);
+      return true;
+    }
+  }
+  if (reads.width > kGatherSide || reads.height > kGatherSide) return false;
+  run_.gathered = true;
+  run_.region = reads;
+  return true;
+}
+
+void SdlRenderer::flushRun(TextureHandle& h) {
+  if (!runIndices_.empty()) {
+    SDL_Texture* tex = nullptr;
+    PixelRect part;
+    if (run_.tile >= 0) {
+      tex = h.tiles[size_t(run_.tile)].texture;
+      part = h.tiles[size_t(run_.tile)].rect;
+    } else if (run_.gathered) {
+      tex = gather(h, run_.region);
+      part = {run_.region.x, run_.region.y, gatherWidth_, gatherHeight_};
+    }
+    if (tex) {
+      // The whole image's coordinates mapped into the part: the same texels as before.
+      for (SDL_Vertex& v : runVertices_) {
+        v.tex_coord.x = mapIntoPart(v.tex_coord.x, h.width, part.x, part.width);
+        v.tex_coord.y = mapIntoPart(v.tex_coord.y, h.height, part.y, part.height);
+      }
+      SDL_SetTextureBlendMode(tex, runMode_);
+      SDL_RenderGeometry(renderer_, tex, runVertices_.data(), int(runVertices_.size()), runIndices_.data(),
+                         int(runIndices_.size()));
+    }
+  }
+  runVertices_.clear();
+  runIndices_.clear();
+  ++runStamp_;
+  run_ = {};
+}
+
+SDL_Texture* SdlRenderer::gather(TextureHandle& h, const PixelRect& region) {
+  if (!gathered_ || gatherWidth_ < region.width || gatherHeight_ < region.height) {
+    if (gathered_) SDL_DestroyTexture(gathered_);
+    gatherWidth_ = std::max(gatherWidth_, region.width);
+    gatherHeight_ = std::max(gatherHeight_, region.height);
+    gathered_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, gatherWidth_, gatherHeight_);
+    if (!gathered_) {
+      logError("gathering texture %dx%d: %s", gatherWidth_, gatherHeight_, SDL_GetError());
+      gatherWidth_ = gatherHeight_ = 0;
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(gathered_, SDL_ScaleModeLinear);
+  }
+  // The region's pixels copied as they are from the tiles whose cores it covers.
+  SDL_SetRenderTarget(renderer_, gathered_);
+  for (const Tile& t : h.tiles) {
+    const SDL_Rect core{t.core.x, t.core.y, t.core.width, t.core.height};
+    const SDL_Rect want{region.x, region.y, region.width, region.height};
+    SDL_Rect part;
+    if (!t.texture || !SDL_IntersectRect(&core, &want, &part)) continue;
+    const SDL_Rect from{part.x - t.rect.x, part.y - t.rect.y, part.w, part.h};
+    const SDL_Rect to{part.x - region.x, part.y - region.y, part.w, part.h};
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_RenderCopy(renderer_, t.texture, &from, &to);
+  }
+  setTarget(target_);
+  applyClip();
+  return gathered_;
+}
+
+void SdlRenderer::drawClippedAcrossTiles(TextureHandle& h, const SDL_Vertex& a, const SDL_Vertex& b,
+                                         const SDL_Vertex& c, int x0, int x1, int y0, int y1) {
+  const Vertex corners[3] = {toVertex(a), toVertex(b), toVertex(c)};
+  const int rows = int(h.tiles.size()) / h.columns;
+  for (int row = y0 / h.side; row <= std::min(y1 / h.side, rows - 1); ++row) {
+    for (int column = x0 / h.side; column <= std::min(x1 / h.side, h.columns - 1); ++column) {
+      const int tile = row * h.columns + column;
+      const Tile& t = h.tiles[size_t(tile)];
+      Vertex piece[kMaxClipCorners];
+      const int m = clipToTextureBox(corners, 3, piece, float(t.core.x) / float(h.width), float(t.core.y) / float(h.height),
+                                     float(t.core.x + t.core.width) / float(h.width),
+                                     float(t.core.y + t.core.height) / float(h.height));
+      if (m < 3) continue;
+      run_.tile = tile;
+      // Each piece's triangles with corners of their own: SDL's software path never takes two
+      // of them for a rectangle (a cut along a quarter-turned texture would lose its turn).
+      for (int j = 1; j + 1 < m; ++j)
+        for (const Vertex& v : {piece[0], piece[j], piece[j + 1]}) {
+          runIndices_.push_back(int(runVertices_.size()));
+          runVertices_.push_back(toSdl(v));
+        }
+      flushRun(h);
+    }
+  }
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
@@ -173,8 +390,14 @@ SdlRenderer::~SdlRenderer() {
     if (h->owner != renderer_) continue;
     if (h->texture) SDL_DestroyTexture(h->texture);
     h->texture = nullptr;
+    for (Tile& t : h->tiles) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+      t.texture = nullptr;
+    }
     h->owner = nullptr;
   }
+  freeReleased(SIZE_MAX);
+  if (gathered_) SDL_DestroyTexture(gathered_);
   // SDL leaks the renderer's target state when it is destroyed with a target still set.
   SDL_SetRenderTarget(renderer_, nullptr);
   if (screen_) SDL_DestroyTexture(screen_);
@@ -182,15 +405,44 @@ SdlRenderer::~SdlRenderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+bool SdlRenderer::storesInTiles(const Texture& t) const {
+  if (tileSide_ <= 0) return false;
+  const PixelRect& stored = t.storedRect();
+  const size_t tileBytes = size_t(tileSide_ + 2) * size_t(tileSide_ + 2) * 4;
+  return t.storedBytes() > tileBytes && (stored.width > tileSide_ || stored.height > tileSide_);
+}
+
 TextureHandle* SdlRenderer::uploadHandle(Texture* t) {
   if (!t || !t->valid()) return nullptr;
   auto* h = static_cast<TextureHandle*>(t->backendHandle);
-  if (h && h->owner == renderer_ && h->texture) return h;
+  if (h && h->usableOn(renderer_)) return h;
   t->releaseBackendHandle();
   t->storedPixels();                // an image decoded only now may turn out broken
   if (!t->valid()) return nullptr;
   // The stored part only: the draw list's texture coordinates address it.
   const PixelRect& stored = t->storedRect();
+  if (storesInTiles(*t)) {
+    h = new TextureHandle;
+    h->owner = renderer_;
+    h->side = tileSide_;
+    h->width = stored.width;
+    h->height = stored.height;
+    h->columns = (stored.width + tileSide_ - 1) / tileSide_;
+    for (int y = 0; y < stored.height; y += tileSide_) {
+      for (int x = 0; x < stored.width; x += tileSide_) {
+        Tile tile;
+        tile.core = {x, y, std::min(tileSide_, stored.width - x), std::min(tileSide_, stored.height - y)};
+        const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+        const int x1 = std::min(stored.width, x + tileSide_ + 1), y1 = std::min(stored.height, y + tileSide_ + 1);
+        tile.rect = {x0, y0, x1 - x0, y1 - y0};
+        h->tiles.push_back(tile);
+      }
+    }
+    liveHandles().insert(h);
+    t->backendHandle = h;
+    t->releaseHandle = &releaseHandle;
+    return h;
+  }
   const Uint64 started = SDL_GetPerformanceCounter();
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, stored.width,
                                        stored.height);
@@ -199,7 +451,12 @@ TextureHandle* SdlRenderer::uploadHandle(Texture* t) {
     return nullptr;
   }
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  h = new TextureHandle{tex, renderer_, 0, stored.height};
+  h = new TextureHandle;
+  h->texture = tex;
+  h->owner = renderer_;
+  h->rows = stored.height;
+  h->width = stored.width;
+  h->height = stored.height;
   liveHandles().insert(h);
   t->backendHandle = h;
   t->releaseHandle = &releaseHandle;
@@ -230,22 +487,90 @@ size_t SdlRenderer::copyRows(Texture* t, TextureHandle* h, int maxRows) {
   return bytes;
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+size_t SdlRenderer::uploadTile(Texture* t, TextureHandle* h) {
+  Tile& tile = h->tiles[h->tilesMade++];
+  const Uint64 started = SDL_GetPerformanceCounter();
+  tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.rect.width,
+                                   tile.rect.height);
+  const double createMs = msSince(started);
+  ++tUploads.count;
+  tUploads.createdBytes += tile.bytes();
+  tUploads.createMs += createMs;
+  tUploads.ms += createMs;
+  if (!tile.texture) {
+    logError("texture %s, tile at %d, %d: %s", t->name().c_str(), tile.rect.x, tile.rect.y, SDL_GetError());
+  } else {
+    SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
+    const std::vector<uint8_t>& pixels = t->storedPixels();
+    const size_t rowBytes = size_t(h->width) * 4;
+    if (pixels.size() >= rowBytes * size_t(h->height)) {
+      const Uint64 copyStarted = SDL_GetPerformanceCounter();
+      SDL_UpdateTexture(tile.texture, nullptr,
+                        pixels.data() + rowBytes * size_t(tile.rect.y) + size_t(tile.rect.x) * 4, int(rowBytes));
+      const double copyMs = msSince(copyStarted);
+      tUploads.bytes += tile.bytes();
+      tUploads.copyMs += copyMs;
+      tUploads.ms += copyMs;
+    }
+  }
+  if (h->complete()) t->uploaded();
+  return tileWork(tile);
+}
+
+TextureHandle* SdlRenderer::completeHandle(Texture* t) {
   if (!t) return nullptr;
   auto* h = static_cast<TextureHandle*>(t->backendHandle);
-  if (h && h->owner == renderer_ && h->texture && h->complete()) return h->texture;
+  if (h && h->usableOn(renderer_) && h->complete()) return h;
   h = uploadHandle(t);
   if (!h) return nullptr;
   // A texture is drawn whole: an upload begun in parts is finished now.
+  while (h->tiled() && !h->complete()) uploadTile(t, h);
   if (!h->complete()) copyRows(t, h, h->rows);
-  return h->complete() ? h->texture : nullptr;
+  return h->complete() ? h : nullptr;
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+  TextureHandle* h = completeHandle(t);
+  return h ? h->texture : nullptr;
+}
+
+size_t SdlRenderer::freeReleased(size_t maxBytes) {
+  size_t freed = 0;
+  auto& tiles = releasedTiles();
+  for (auto it = tiles.begin(); it != tiles.end();) {
+    if (it->owner != renderer_) {
+      ++it;
+      continue;
+    }
+    if (freed > 0 && freed + it->bytes > maxBytes) break;
+    SDL_DestroyTexture(it->texture);
+    freed += it->bytes;
+    it = tiles.erase(it);
+  }
+  return freed;
+}
+
+size_t SdlRenderer::releasedBytes() const {
+  size_t bytes = 0;
+  for (const ReleasedTile& t : releasedTiles()) bytes += t.owner == renderer_ ? t.bytes : 0;
+  return bytes;
 }
 
 Renderer::UploadStep SdlRenderer::prepareTexturePart(Texture* t, size_t maxBytes, bool atLeastOneStep) {
   if (!t || !t->valid()) return {};
   auto* h = static_cast<TextureHandle*>(t->backendHandle);
   size_t spent = 0;
-  if (!h || h->owner != renderer_ || !h->texture) {
+  if ((!h || !h->usableOn(renderer_)) && storesInTiles(*t)) h = uploadHandle(t);
+  if (h && h->usableOn(renderer_) && h->tiled()) {
+    // One tile a step: created and its pixels copied.
+    while (!h->complete()) {
+      const size_t work = tileWork(h->tiles[h->tilesMade]);
+      if (spent + work > maxBytes && !(atLeastOneStep && spent == 0)) break;
+      spent += uploadTile(t, h);
+    }
+    return {spent, h->complete()};
+  }
+  if (!h || !h->usableOn(renderer_)) {
     // Creating allocates and clears the texture: fresh memory touched for the first time, which
     // takes about twice as long as copying the same bytes into it (0.7 against 0.35 ms a MB on
     // the software backend).
@@ -402,8 +727,13 @@ void SdlRenderer::submit(const RenderQueue& queue, const Viewport& view) {
         if (c.indexCount == 0) break;
         SDL_Texture* tex = nullptr;
         if (c.texture) {
-          tex = textureFor(c.texture);
-          if (!tex) break;  // an empty texture draws nothing
+          TextureHandle* h = completeHandle(c.texture);
+          if (!h) break;  // an empty texture draws nothing
+          if (h->tiled()) {
+            drawTiled(*h, blendMode(c.blend), indices + c.firstIndex, int(c.indexCount));
+            break;
+          }
+          tex = h->texture;
           SDL_SetTextureBlendMode(tex, blendMode(c.blend));
         } else {
           SDL_SetRenderDrawBlendMode(renderer_, blendMode(c.blend));

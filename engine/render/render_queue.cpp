@@ -46,23 +46,12 @@ class StoredMap {
  public:
   explicit StoredMap(const Texture& t) : rect_(t.storedRect()), width_(t.width()), height_(t.height()) {}
   Vertex operator()(Vertex v) const {
-    v.u = mapped(v.u, width_, rect_.x, rect_.width);
-    v.v = mapped(v.v, height_, rect_.y, rect_.height);
+    v.u = mapIntoPart(v.u, width_, rect_.x, rect_.width);
+    v.v = mapIntoPart(v.v, height_, rect_.y, rect_.height);
     return v;
   }
 
  private:
-  // SDL's software renderer takes the texel a coordinate falls in by truncating c * size: the
-  // mapped coordinate is nudged by a rounding step where needed so that it falls in the same
-  // texel of the stored part as it did in the whole image (other backends see no difference).
-  static float mapped(float c, int whole, int offset, int stored) {
-    float m = float((double(c) * whole - offset) / stored);
-    const int texel = int(c * float(whole)) - offset;
-    if (texel < 0 || texel > stored) return m;
-    for (int i = 0; i < 4 && int(m * float(stored)) < texel; ++i) m = std::nextafter(m, 2.0f);
-    for (int i = 0; i < 4 && int(m * float(stored)) > texel; ++i) m = std::nextafter(m, -1.0f);
-    return m;
-  }
   PixelRect rect_;
   int width_, height_;
 };
@@ -90,6 +79,32 @@ int clipSide(const Vertex* in, int n, Vertex* out, int axis, float edge, bool ab
 }
 
 float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+
+}  // namespace
+
+// SDL's software renderer takes the texel a coordinate falls in by truncating c * size: the
+// mapped coordinate is nudged by a rounding step where needed so that it falls in the same texel
+// of the part as it did in the whole image (other backends see no difference).
+float mapIntoPart(float c, int whole, int offset, int part) {
+  float m = float((double(c) * whole - offset) / part);
+  const int texel = int(c * float(whole)) - offset;
+  if (texel < 0 || texel > part) return m;
+  for (int i = 0; i < 4 && int(m * float(part)) < texel; ++i) m = std::nextafter(m, 2.0f);
+  for (int i = 0; i < 4 && int(m * float(part)) > texel; ++i) m = std::nextafter(m, -1.0f);
+  return m;
+}
+
+int clipToTextureBox(const Vertex* in, int n, Vertex* out, float u0, float v0, float u1, float v1) {
+  Vertex between[kMaxClipCorners];
+  n = clipSide(in, n, out, 0, u0, true);
+  n = clipSide(out, n, between, 0, u1, false);
+  n = clipSide(between, n, out, 1, v0, true);
+  n = clipSide(out, n, between, 1, v1, false);
+  std::copy(between, between + n, out);
+  return n;
+}
+
+namespace {
 
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -150,12 +165,9 @@ void RenderQueue::addClippedTriangles(Texture* texture, BlendFunc blend, const V
       continue;
     }
     // A triangle clipped by the four sides has at most seven corners.
-    Vertex a[8], b[8];
-    for (int j = 0; j < 3; ++j) a[j] = mapped_[k[j]];
-    int n = clipSide(a, 3, b, 0, 0, true);
-    n = clipSide(b, n, a, 0, 1, false);
-    n = clipSide(a, n, b, 1, 0, true);
-    n = clipSide(b, n, a, 1, 1, false);
+    Vertex corners[3], a[kMaxClipCorners];
+    for (int j = 0; j < 3; ++j) corners[j] = mapped_[k[j]];
+    const int n = clipToTextureBox(corners, 3, a, 0, 0, 1, 1);
     if (n < 3) continue;
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     for (int j = 0; j < n; ++j) {

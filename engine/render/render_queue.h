@@ -37,6 +37,17 @@ struct DrawCommand {
   uint32_t custom = 0;         // index into customs() (Custom)
 };
 
+// Texture-coordinate steps the draw list and the backends share (a backend that stores a texture
+// in parts maps and clips the list's coordinates the same way).
+// A coordinate of a texture `whole` texels long mapped into its part that begins at texel
+// `offset` and is `part` texels long, so that the part's unit square spans the part; nudged by
+// rounding steps where needed so that it falls in the same texel under truncation as before.
+float mapIntoPart(float c, int whole, int offset, int part);
+// Clips a convex polygon of `n` corners to the texture-coordinate box [u0, u1] x [v0, v1];
+// returns the corners left in `out` (at most n + 4; n at most kMaxClipCorners - 4).
+inline constexpr int kMaxClipCorners = 12;
+int clipToTextureBox(const Vertex* in, int n, Vertex* out, float u0, float v0, float u1, float v1);
+
 class RenderQueue {
  public:
   void clear();

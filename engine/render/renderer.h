@@ -87,6 +87,16 @@ class Renderer {
     return {};
   }
 
+  // Backends that store a large image as a grid of tiles (created, copied and freed a tile at a
+  // time) take the tiles' side in pixels; 0 stores every image whole. Textures uploaded already
+  // keep how they are stored.
+  virtual void setTileSide(int /*side*/) {}
+  static constexpr int kDefaultTileSide = 512;  // a tile of about 1 MB
+  // Backends that free their textures over frames (a large image's tiles) free up to `maxBytes`
+  // of those let go (at least one); returns the bytes freed. releasedBytes: what is left to free.
+  virtual size_t freeReleased(size_t /*maxBytes*/) { return 0; }
+  virtual size_t releasedBytes() const { return 0; }
+
   // Render targets: off-screen images of w x h pixels, transparent when created.
   virtual RenderTargetHandle createTarget(int w, int h) = 0;
   virtual void destroyTarget(RenderTargetHandle target) = 0;

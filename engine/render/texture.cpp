@@ -209,8 +209,13 @@ void TextureCache::frameStep() {
   const Clock::time_point uploadsDone = Clock::now();
   if (trimDue_) trimUnused();
   const Clock::time_point trimmed = Clock::now();
-  // A frame that had to create a texture larger than its budget frees nothing besides.
-  if (uploaded <= kUploadBytesPerFrame) releaseSome(kReleaseBytesPerFrame);
+  // A frame that had to create a texture larger than its budget frees nothing besides. The
+  // backend's textures let go before (a large image's tiles) come first.
+  if (uploaded <= kUploadBytesPerFrame) {
+    Renderer* backend = Renderer::installed();
+    const size_t freed = backend ? backend->freeReleased(kReleaseBytesPerFrame) : 0;
+    if (freed == 0) releaseSome(kReleaseBytesPerFrame);
+  }
   work_.uploadMs += msBetween(start, uploadsDone);
   work_.releaseMs += msBetween(trimmed, Clock::now());
 }
@@ -665,6 +670,7 @@ void TextureCache::clear() {
   textures_.clear();
   releasing_.clear();
   reported_.clear();
+  if (Renderer* backend = Renderer::installed()) backend->freeReleased(SIZE_MAX);
 }
 
 }  // namespace eng

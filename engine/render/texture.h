@@ -166,8 +166,13 @@ class TextureCache {
   // left of it is uploaded over several frames (the texture first, then bands of rows), drawable
   // once complete; a load or a draw of it completes it at once.
   static constexpr size_t uploadBytesPerFrame() { return kUploadBytesPerFrame; }
+  // Bytes of released textures freed a frame (one larger goes alone; a backend's own frees of
+  // textures let go before, such as a large image's tiles, come first).
+  static constexpr size_t releaseBytesPerFrame() { return kReleaseBytesPerFrame; }
   // Textures whose upload in parts is not finished.
   size_t uploadsInParts() const;
+  // Textures released and not freed yet.
+  size_t waitingToBeFreed() const { return releasing_.size(); }
   // What the frames' texture work cost so far, as plain totals (a benchmark takes differences):
   // handing prepared images to the backend in the frame's hook (the backend splits its own part in
   // texturesUploadedOnThisThread) and freeing released textures.

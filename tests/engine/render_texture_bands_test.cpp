@@ -48,6 +48,14 @@ Work workSince(const UploadTally& before) {
 
 class TextureBandsTest : public eng::testing::RenderFixture {
  protected:
+  // Images stored whole, in bands of rows (the backend's tiles of large images have tests of
+  // their own).
+  void SetUp() override {
+    RenderFixture::SetUp();
+    storeWhole();
+  }
+  static void storeWhole() { Renderer::backend()->setTileSide(0); }
+
   static size_t budget() { return TextureCache::uploadBytesPerFrame(); }
 
   // An image of about `budgets` frame budgets of pixels, 1024 pixels wide.
@@ -238,6 +246,7 @@ TEST_F(TextureBandsTest, APurgeClearOrNewBackendDuringAnUploadLeavesNothingBehin
   prepareUntilUploading({"big.png"});
   runtime_.step();
   Renderer::setBackend(platform::createSoftwareRenderer(1024, 768));
+  storeWhole();
   stepUntilUploaded();
   EXPECT_EQ(drawFrame("big.png"), whole);
 }
