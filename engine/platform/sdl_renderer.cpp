@@ -299,7 +299,10 @@ void SdlRenderer::flushRun(TextureHandle& h) {
   }
   runVertices_.clear();
   runIndices_.clear();
-  ++runStamp_;
+  if (++runStamp_ == 0) {
+    for (auto& entry : runIndex_) entry.first = 0;
+    runStamp_ = 1;
+  }
   run_ = {};
 }
 

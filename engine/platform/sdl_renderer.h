@@ -102,7 +102,7 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Vertex> runVertices_;
   std::vector<int> runIndices_;
   std::vector<std::pair<uint32_t, int>> runIndex_;
-  uint32_t runStamp_ = 0;
+  uint32_t runStamp_ = 1;  // 0 marks an entry of no run
   // Pixels of a tiled image gathered from several tiles (grown as needed, kept for the next).
   static constexpr int kGatherSide = 1024;
   SDL_Texture* gathered_ = nullptr;
