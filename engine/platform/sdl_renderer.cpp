@@ -367,6 +367,11 @@ void SdlRenderer::drawClippedAcrossTiles(TextureHandle& h, const SDL_Vertex& a, 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Tiles pay off where creating a texture is one long step (the software renderer clears its
+  // memory then). An accelerated renderer creates textures cheaply, and there the draws across
+  // tiles' edges made every frame's submission slower (a windowed tour's p99 of backend time
+  // 18 -> 34 ms): whole textures, uploaded in bands.
+  if (!software_) tileSide_ = 0;
   if (surface_) resizeOutput(surface_->w, surface_->h);
 }
 

@@ -27,7 +27,7 @@ class SdlRenderer : public Renderer {
   SDL_Texture* textureFor(Texture* texture);
   // Images of more than about a tile's pixels are stored as a grid of SDL textures of at most
   // `side` x `side` pixels each (plus a pixel of each neighbour), so that creating, copying and
-  // freeing a large image go one tile at a time.
+  // freeing a large image go one tile at a time. On by default on the software renderer only.
   void setTileSide(int side) override { tileSide_ = side; }
   int tileSide() const { return tileSide_; }
 
