@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -210,13 +211,26 @@ bool Settings::write() {
     return false;
   }
   std::string text = values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  if (!background_) return writeAtomically(path_, text);
+  if (background_ && handToWriter(text)) return true;
+  return writeAtomically(path_, text);
+}
+
+bool Settings::handToWriter(std::string& text) {
   {
     std::lock_guard<std::mutex> lock(writerMutex_);
+    if (!writer_.joinable()) {
+      try {
+        writer_ = std::thread([this] { writerLoop(); });
+      } catch (const std::system_error&) {
+        // No thread can be started (a build without threads): every set writes at once.
+        logWarning("settings: no writer thread; %s is written as each value is set", path_.c_str());
+        background_ = false;
+        return false;
+      }
+    }
     pendingPath_ = path_;
     pendingText_ = std::move(text);
     pending_ = true;
-    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
   }
   writerWake_.notify_one();
   return true;

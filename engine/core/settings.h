@@ -58,6 +58,9 @@ class Settings {
   Settings() = default;
   bool store(const std::string& key, nlohmann::json value, const std::string& shown);
   bool write();
+  // Gives the text to the writer thread, started on first use; false when no thread can be
+  // started, and writing in background is then off.
+  bool handToWriter(std::string& text);
   void writerLoop();
   void stopWriter();
   void removeStaleTemporaries() const;
