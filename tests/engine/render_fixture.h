@@ -16,6 +16,27 @@
 
 namespace eng::testing {
 
+// No two neighbouring texels alike, so that a texel taken from the wrong place (a band copied to
+// the wrong rows, a tile's texel from its neighbour) shows. With `margin`, a clear frame of that
+// many pixels around it, which the cache trims away before uploading.
+inline Image patterned(int w, int h, int margin = 0) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
+      const bool clear = x < margin || y < margin || x >= w - margin || y >= h - margin;
+      p[0] = uint8_t(x * 7 + y);
+      p[1] = uint8_t(y * 5 + (x >> 3) * 40);
+      p[2] = uint8_t(x ^ (y >> 1));
+      p[3] = clear ? 0 : 255;
+      if (clear) p[0] = p[1] = p[2] = 0;
+    }
+  return img;
+}
+
 class RenderFixture : public ::testing::Test {
  protected:
   void SetUp() override {

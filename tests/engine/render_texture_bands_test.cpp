@@ -13,29 +13,10 @@
 #include "render_fixture.h"
 
 using namespace eng;
+using eng::testing::patterned;
 
 namespace {
 
-// An image with no two neighbouring rows or columns alike, so that a band copied to the wrong
-// rows, or not at all, shows. With `margin`, a clear frame of that many pixels around it, which
-// the cache trims away before uploading.
-Image patterned(int w, int h, int margin) {
-  Image img;
-  img.width = w;
-  img.height = h;
-  img.rgba.resize(size_t(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
-      const bool clear = x < margin || y < margin || x >= w - margin || y >= h - margin;
-      p[0] = uint8_t(x * 7 + y);
-      p[1] = uint8_t(y * 3 + (x >> 8) * 50);
-      p[2] = uint8_t(x ^ (y >> 2));
-      p[3] = 255;
-      if (clear) p[0] = p[1] = p[2] = p[3] = 0;
-    }
-  return img;
-}
 
 struct Work {
   uint64_t created, copied;
