@@ -12,8 +12,9 @@
 // texture work of all play frames, and the uploads the submission made for draws (backend time,
 // outside the frame figures). Then one table of every scene build: tour 1 (the first visit in the
 // process, right after a loading screen's purge where it comes from one) and tour 3 (warm), with
-// tour 1's uploads inside the build, and one of the completion shows (from the completion's sound to 2 s later): their worst frame. While images are being
-// prepared on the workers, frames are paced at 60 a second, as a window's would be.
+// tour 1's uploads inside the build (their time, the megabytes copied and created), and one of the
+// completion shows (from the completion's sound to 2 s later): their worst frame. While images are
+// being prepared on the workers, frames are paced at 60 a second, as a window's would be.
 //   build/bin/bench_driver_window_tour
 // PLAYDAY_BENCH_TOURS=N runs N tours instead of three (tour 3's column then shows the last).
 #include <benchmark/benchmark.h>
@@ -57,6 +58,7 @@ constexpr std::chrono::microseconds kFrame(16667);
 struct TextureWork {
   double uploadMs = 0, createMs = 0, copyMs = 0, releaseMs = 0;
   uint64_t uploadBytes = 0, releasedBytes = 0;  // copied into textures; of textures freed
+  uint64_t createdBytes = 0;                    // of textures created
 };
 
 struct WorkCounters {
@@ -69,7 +71,8 @@ struct WorkCounters {
             uploads.copyMs - b.uploads.copyMs,
             cache.releaseMs - b.cache.releaseMs,
             uploads.bytes - b.uploads.bytes,
-            cache.releasedBytes - b.cache.releasedBytes};
+            cache.releasedBytes - b.cache.releasedBytes,
+            uploads.createdBytes - b.uploads.createdBytes};
   }
 };
 
@@ -183,6 +186,7 @@ struct PlayWork {
     sum.releaseMs += w.releaseMs;
     sum.uploadBytes += w.uploadBytes;
     sum.releasedBytes += w.releasedBytes;
+    sum.createdBytes += w.createdBytes;
     if (w.uploadMs > 0) ++framesUploading;
   }
 };
@@ -270,12 +274,16 @@ void finishPlay(TourFigures& t) {
 void printTables(const std::vector<TourFigures>& tours) {
   const TourFigures& first = tours.front();
   const TourFigures& last = tours.back();
-  std::printf("\n%-22s %-22s %12s %12s %12s %12s\n", "scene built", "from", "tour 1 ms", "tour 3 ms", "t1 decodes",
-              "t1 upload ms");
-  for (size_t i = 0; i < first.builds.size(); ++i)
-    std::printf("%-22s %-22s %12.2f %12.2f %12llu %12.2f\n", first.builds[i].scene.c_str(),
-                first.builds[i].from.c_str(), first.builds[i].ms, i < last.builds.size() ? last.builds[i].ms : 0.0,
-                static_cast<unsigned long long>(first.builds[i].decodes), first.builds[i].work.uploadMs);
+  // The build's uploads: their time, and the megabytes of pixels copied into textures and of
+  // textures created, which tell the work left to the build from the machine's load.
+  std::printf("\n%-22s %-22s %12s %12s %12s %12s %12s %12s\n", "scene built", "from", "tour 1 ms", "tour 3 ms",
+              "t1 decodes", "t1 upload ms", "t1 copied MB", "t1 created MB");
+  for (size_t i = 0; i < first.builds.size(); ++i) {
+    const Build& b = first.builds[i];
+    std::printf("%-22s %-22s %12.2f %12.2f %12llu %12.2f %12.1f %12.1f\n", b.scene.c_str(), b.from.c_str(), b.ms,
+                i < last.builds.size() ? last.builds[i].ms : 0.0, static_cast<unsigned long long>(b.decodes),
+                b.work.uploadMs, double(b.work.uploadBytes) / 1e6, double(b.work.createdBytes) / 1e6);
+  }
   std::printf("\n%-22s %12s %12s\n", "completion of", "tour 1 ms", "tour 3 ms");
   for (size_t i = 0; i < first.completions.size(); ++i)
     std::printf("%-22s %12.2f %12.2f\n", first.completions[i].scene.c_str(), first.completions[i].worstMs,
