@@ -232,7 +232,7 @@ bool Settings::handToWriter(std::string& text) {
     pendingText_ = std::move(text);
     pending_ = true;
   }
-  writerWake_.notify_one();
+  writerWake_.raise();
   return true;
 }
 
@@ -272,7 +272,7 @@ void Settings::stopWriter() {
     std::lock_guard<std::mutex> lock(writerMutex_);
     stopping_ = true;
   }
-  writerWake_.notify_one();
+  writerWake_.raise();
   // The writer writes what is still pending before it stops.
   if (writer_.joinable()) writer_.join();
   stopping_ = false;

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/wake_signal.h"
+
 namespace eng {
 
 class Settings {
@@ -73,7 +75,8 @@ class Settings {
   // The writer thread's hand-over: the newest text not yet written and the file it goes to.
   bool background_ = false;
   std::mutex writerMutex_;
-  std::condition_variable writerWake_, writerIdle_;
+  WakeSignal writerWake_;  // raised by the frames: see WakeSignal
+  std::condition_variable writerIdle_;
   std::thread writer_;
   std::string pendingPath_, pendingText_;
   bool pending_ = false, writing_ = false, stopping_ = false, failed_ = false;

@@ -18,6 +18,7 @@
 #include "engine/audio/sound_file.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/wake_signal.h"
 
 namespace eng {
 
@@ -58,7 +59,7 @@ class SdlAudioBackend : public AudioBackend {
       stopping_ = true;
       jobs_.clear();
     }
-    wake_.notify_all();
+    wake_.raise();
     if (worker_.joinable()) worker_.join();
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
@@ -147,7 +148,7 @@ class SdlAudioBackend : public AudioBackend {
       }
       if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
-    wake_.notify_one();
+    wake_.raise();
   }
 
   // Decoded sounds held, those decoded ahead and not yet played included.
@@ -353,7 +354,8 @@ class SdlAudioBackend : public AudioBackend {
   int nextId_ = 1;
   // The decoding worker (started by the first prepare): jobs (key, absolute path) in, chunks out.
   mutable std::mutex mutex_;
-  std::condition_variable wake_, done_;
+  WakeSignal wake_;  // raised by the frames: see WakeSignal
+  std::condition_variable done_;
   std::deque<std::pair<std::string, std::string>> jobs_;
   std::unordered_map<std::string, Mix_Chunk*> finished_;
   std::string working_;

@@ -274,7 +274,7 @@ TextureCache::~TextureCache() {
     stopping_ = true;
     jobs_.clear();
   }
-  prepareWake_.notify_all();
+  prepareWake_.raise();
   for (std::thread& w : workers_) w.join();
 }
 
@@ -336,7 +336,7 @@ void TextureCache::prepare(const std::vector<std::string>& files) {
       return;
     }
   }
-  prepareWake_.notify_all();
+  prepareWake_.raise();
 }
 
 void TextureCache::workerLoop() {
@@ -407,7 +407,7 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only, boo
       finished_.erase(keep, finished_.end());
     }
   }
-  if (!done.empty()) prepareWake_.notify_all();
+  if (!done.empty()) prepareWake_.raise();
   Renderer* backend = Renderer::installed();
   for (Prepared& p : done) {
     // A broken file is left to load(), which logs and reports it by name.
@@ -432,7 +432,7 @@ void TextureCache::discard(std::vector<uint8_t>& pixels) {
     std::lock_guard<std::mutex> lock(prepareMutex_);
     discarded_.push_back(std::move(pixels));
   }
-  prepareWake_.notify_one();
+  prepareWake_.raise();
 }
 
 void TextureCache::claimPrepared(const std::string& file) {
@@ -662,7 +662,7 @@ void TextureCache::clear() {
     finishedBytes_ = 0;
     ++generation_;
   }
-  prepareWake_.notify_all();
+  prepareWake_.raise();
   usage_.clear();
   expected_.clear();
   tag_.clear();

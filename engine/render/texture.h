@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/wake_signal.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -244,7 +245,8 @@ class TextureCache {
   // The worker: jobs (name, full path) in, decoded images out; a clear() moves to a new
   // generation, whose collector ignores what the worker still finishes of the old one.
   mutable std::mutex prepareMutex_;
-  std::condition_variable prepareWake_, prepareDone_;
+  WakeSignal prepareWake_;  // raised by the frames: see WakeSignal
+  std::condition_variable prepareDone_;
   std::deque<std::pair<std::string, std::string>> jobs_;
   std::vector<Prepared> finished_;
   std::vector<std::vector<uint8_t>> discarded_;  // uploaded pixels the workers give back
