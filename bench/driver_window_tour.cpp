@@ -329,6 +329,7 @@ void BM_WindowedTour(benchmark::State& state) {
     for (int tour = 0; tour < tourCount && !state.error_occurred(); ++tour) {
       host::resetPeakResident();
       TourFigures t;
+      const eng::UploadTally tallyBefore = eng::texturesUploadedOnThisThread();
       std::printf("tour %d\n", tour + 1);
       for (const char* script : kScripts) {
         std::filesystem::remove_all(o.dataDir);
@@ -351,6 +352,11 @@ void BM_WindowedTour(benchmark::State& state) {
       finishPlay(t);
       std::printf("tour %d ends with %zu textures cached, %.0f MB of them held outside the backend\n", tour + 1,
                   eng::TextureCache::get().size(), double(eng::TextureCache::get().heldBytes()) / 1e6);
+      const eng::UploadTally tally = eng::texturesUploadedOnThisThread();
+      std::printf("tour %d created %llu textures (%.0f MB) in %.1f ms and took %llu from the spares\n", tour + 1,
+                  static_cast<unsigned long long>(tally.count - tallyBefore.count),
+                  double(tally.createdBytes - tallyBefore.createdBytes) / 1e6, tally.createMs - tallyBefore.createMs,
+                  static_cast<unsigned long long>(tally.reused - tallyBefore.reused));
       t.peakMB = host::peakResidentMB();
       tours.push_back(std::move(t));
     }

@@ -96,6 +96,10 @@ class Renderer {
   // of those let go (at least one); returns the bytes freed. releasedBytes: what is left to free.
   virtual size_t freeReleased(size_t /*maxBytes*/) { return 0; }
   virtual size_t releasedBytes() const { return 0; }
+  // Bytes of textures let go that a backend keeps to reuse for new ones of their size, at most
+  // kMaxSpareBytes (freeReleased(SIZE_MAX) frees them too).
+  virtual size_t spareBytes() const { return 0; }
+  static constexpr size_t kMaxSpareBytes = 16u << 20;
 
   // Render targets: off-screen images of w x h pixels, transparent when created.
   virtual RenderTargetHandle createTarget(int w, int h) = 0;
@@ -136,7 +140,8 @@ uint64_t imagesDecodedOnThisThread();
 // clearing the backend's texture) and copying (frame statistics: an upload inside the director's
 // step is backend work). Plain counters, always on.
 struct UploadTally {
-  uint64_t count = 0, bytes = 0;
+  uint64_t count = 0, bytes = 0;  // textures created; bytes copied into textures
+  uint64_t reused = 0;            // textures taken from the backend's spares instead of created
   double ms = 0;
   double createMs = 0, copyMs = 0;
   uint64_t createdBytes = 0;
