@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "engine/core/director.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/renderer.h"
@@ -49,6 +51,7 @@ constexpr const char* kScripts[] = {"tests/host/tour.script", "tools/imageusage/
 constexpr const char* kCompletionSound = "Level Complete particle.mp3";
 constexpr size_t kCompletionFrames = 120;  // 2 s at 60 frames a second
 constexpr double kFrameGoalMs = 2.0;
+constexpr double kLargeRestMs = 1.0;  // a frame over the goal with more rest than this has it split
 constexpr std::chrono::microseconds kFrame(16667);
 
 
@@ -59,6 +62,7 @@ struct TextureWork {
   double uploadMs = 0, createMs = 0, copyMs = 0, releaseMs = 0;
   uint64_t uploadBytes = 0, releasedBytes = 0;  // copied into textures; of textures freed
   uint64_t createdBytes = 0;                    // of textures created
+  double cacheUploadingMs = 0;  // the cache's upload step: the backend's uploads and taking prepared images
 };
 
 struct WorkCounters {
@@ -72,9 +76,61 @@ struct WorkCounters {
             cache.releaseMs - b.cache.releaseMs,
             uploads.bytes - b.uploads.bytes,
             cache.releasedBytes - b.cache.releasedBytes,
-            uploads.createdBytes - b.uploads.createdBytes};
+            uploads.createdBytes - b.uploads.createdBytes,
+            cache.uploadMs - b.cache.uploadMs};
   }
 };
+
+// Where the rest of a frame went, from the director's and the scheduler's always-on counters, and
+// what the kernel did to the main thread meanwhile (getrusage of the thread): page faults and the
+// times it was switched out (involuntarily: preempted; voluntarily: it waited, on a lock or a file).
+struct StepWork {
+  double queueMs = 0, sceneMs = 0, actionsMs = 0, updatesMs = 0, timersMs = 0, hooksMs = 0, teardownMs = 0;
+  double drawListMs = 0;    // building the draw list (measured by the recorder)
+  double cacheHookMs = 0;   // the texture cache's frame hook, part of hooksMs (measured by the recorder)
+  long minorFaults = 0, majorFaults = 0, preempted = 0, waited = 0;
+  double stepMs() const { return queueMs + sceneMs + actionsMs + updatesMs + timersMs + hooksMs + teardownMs; }
+};
+
+struct StepCounters {
+  eng::Director::StepTimes step;
+  eng::Scheduler::TickTimes tick;
+  rusage usage{};
+  static StepCounters now() {
+    StepCounters c{eng::Director::get().stepTimes(), eng::Director::get().scheduler().tickTimes(), {}};
+    getrusage(RUSAGE_THREAD, &c.usage);
+    return c;
+  }
+  StepWork since(const StepCounters& b) const {
+    StepWork w;
+    w.queueMs = step.queueMs - b.step.queueMs;
+    w.sceneMs = step.sceneMs - b.step.sceneMs;
+    w.actionsMs = tick.actionsMs - b.tick.actionsMs;
+    w.updatesMs = tick.updatesMs - b.tick.updatesMs;
+    w.timersMs = tick.timersMs - b.tick.timersMs;
+    w.hooksMs = step.hooksMs - b.step.hooksMs;
+    w.teardownMs = step.teardownMs - b.step.teardownMs;
+    w.minorFaults = usage.ru_minflt - b.usage.ru_minflt;
+    w.majorFaults = usage.ru_majflt - b.usage.ru_majflt;
+    w.preempted = usage.ru_nivcsw - b.usage.ru_nivcsw;
+    w.waited = usage.ru_nvcsw - b.usage.ru_nvcsw;
+    return w;
+  }
+};
+
+// The kinds of trace events of a frame ("sound play", "scene replace", "setting"...), each with
+// how many times it came.
+using TracedEvents = std::vector<std::pair<std::string, int>>;
+
+std::string describe(const TracedEvents& events) {
+  std::string out;
+  for (const auto& [what, n] : events) {
+    if (!out.empty()) out += ", ";
+    out += what;
+    if (n > 1) out += " x" + std::to_string(n);
+  }
+  return out.empty() ? "none" : out;
+}
 
 struct Frame {
   double ms;
@@ -84,7 +140,8 @@ struct Frame {
   bool completion;   // the completion's sound played in this frame
   TextureWork work;
   double drawUploadMs;  // uploads the submission made (backend time, outside `ms`)
-  double teardownMs;    // destroying removed nodes (a replaced scene's tree) inside `ms`
+  StepWork step;
+  TracedEvents events;  // what the trace saw in the frame (scene changes, sounds, settings, hints)
 };
 
 std::string sceneLabel(const eng::Scene* s) {
@@ -103,8 +160,11 @@ struct FrameRecorder {
   bool completionDue = false;
   Clock::time_point stepStart, frameStart;
   uint64_t decodesBefore = 0;
-  double teardownBefore = 0;
   WorkCounters workBefore;
+  StepCounters stepBefore;
+  double ownHookMs = 0;  // this hook's last call, which the director counts in the next frame's hooks
+  Clock::time_point cacheHookStart;  // stamped by a hook of ours right before the texture cache's
+  TracedEvents events;
   eng::RenderQueue queue;
   std::vector<Frame> frames;
 
@@ -112,21 +172,45 @@ struct FrameRecorder {
     frames.clear();
     on = true;
     completionDue = false;
+    events.clear();
+    ownHookMs = 0;
+    beginFrame();
+  }
+  void beginFrame() {
     decodesBefore = eng::imagesDecodedOnThisThread();
-    teardownBefore = eng::Director::get().teardownMs();
     workBefore = WorkCounters::now();
+    stepBefore = StepCounters::now();
     stepStart = frameStart = Clock::now();
+  }
+  void traced(const host::TraceEvent& e) {
+    if (!on) return;
+    std::string what = e.value("ev", "");
+    if (auto op = e.find("op"); op != e.end() && op->is_string()) what.append(" ").append(op->get_ref<const std::string&>());
+    if (what == "sound play" && e.value("file", "") == kCompletionSound) completionDue = true;
+    auto seen = std::find_if(events.begin(), events.end(), [&](const auto& k) { return k.first == what; });
+    if (seen == events.end())
+      events.emplace_back(std::move(what), 1);
+    else
+      ++seen->second;
   }
   void endOfFrame() {
     if (!on) return;
     auto& d = eng::Director::get();
+    const Clock::time_point drawStart = Clock::now();
+    const Clock::time_point hookStart = drawStart;
     d.render(queue);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count();
+    const Clock::time_point end = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(end - stepStart).count();
     const uint64_t decodes = eng::imagesDecodedOnThisThread();
     const WorkCounters built = WorkCounters::now();
+    StepWork step = StepCounters::now().since(stepBefore);
+    step.drawListMs = std::chrono::duration<double, std::milli>(end - drawStart).count();
+    step.hooksMs -= ownHookMs;
+    step.cacheHookMs = std::chrono::duration<double, std::milli>(hookStart - cacheHookStart).count();
     eng::Scene* s = d.runningScene();
-    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, built.since(workBefore), 0,
-                      d.teardownMs() - teardownBefore});
+    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, built.since(workBefore), 0, step,
+                      std::move(events)});
+    events.clear();
     completionDue = false;
     if (auto* r = eng::Renderer::backend()) {
       r->beginFrame({0, 0, 0, 255});
@@ -137,17 +221,17 @@ struct FrameRecorder {
     // The driver steps as fast as it can; a window shows a frame every 1/60 s, which is the time
     // the workers have to prepare images between frames. Frames are paced so while they work.
     if (eng::TextureCache::get().preparing() > 0) std::this_thread::sleep_until(frameStart + kFrame);
-    decodesBefore = eng::imagesDecodedOnThisThread();
-    teardownBefore = d.teardownMs();
-    workBefore = WorkCounters::now();
-    stepStart = frameStart = Clock::now();
+    beginFrame();
+    ownHookMs = std::chrono::duration<double, std::milli>(Clock::now() - hookStart).count();
   }
 };
 
 FrameRecorder& recorder() {
   static FrameRecorder* r = [] {
     auto* rec = new FrameRecorder;
-    // The texture cache's frame hook first: its work is timed in the frame that did it.
+    // The texture cache's frame hook first: its work is timed in the frame that did it, between
+    // a stamp of ours and the recorder.
+    eng::Director::get().addFrameHook([rec](double) { rec->cacheHookStart = Clock::now(); });
     eng::TextureCache::get();
     eng::Director::get().addFrameHook([rec](double) { rec->endOfFrame(); });
     return rec;
@@ -170,6 +254,7 @@ struct Completion {
 struct OverGoal {
   double ms = 0, uploadMs = 0, releaseMs = 0;
   size_t overWithoutTextureWork = 0;  // over the goal even without their uploads and releases
+  size_t largeRest = 0, largeRestPreempted = 0;  // rest over kLargeRestMs; of them, preempted
   double worstUploadMs = 0, worstReleaseMs = 0, worstRestMs = 0;
   size_t drawUploadFrames = 0;  // play frames whose submission uploaded something
   double drawUploadMs = 0, worstDrawUploadMs = 0;
@@ -204,16 +289,38 @@ struct TourFigures {
   std::vector<double> play;
 };
 
+// One play frame over the goal: its texture work and rest, what the kernel did to the thread, and
+// where a large rest went (the parts include any texture work done in them: the texture cache's
+// uploads and releases are in the frame hooks).
+void printOverGoal(const Frame& f, size_t index, const char* script, double rest) {
+  const TextureWork& w = f.work;
+  const StepWork& s = f.step;
+  std::printf(
+      "  play frame %zu of %s (%s): %.2f ms = uploads %.2f (create %.2f, copy %.2f of %.1f MB) + releases %.2f (%.1f "
+      "MB) + rest %.2f; %llu images decoded; %ld minor faults, %ld major, preempted %ld, waited %ld\n",
+      index, f.name.c_str(), script, f.ms, w.uploadMs, w.createMs, w.copyMs, double(w.uploadBytes) / 1e6,
+      w.releaseMs, double(w.releasedBytes) / 1e6, rest, static_cast<unsigned long long>(f.decodes), s.minorFaults,
+      s.majorFaults, s.preempted, s.waited);
+  if (rest <= kLargeRestMs) return;
+  std::printf(
+      "    in: input and driver %.2f, main-thread queue %.2f, scene switch %.2f, actions %.2f, updates %.2f, timers "
+      "%.2f, frame hooks %.2f (the texture cache's %.2f: uploading %.2f, releasing %.2f, else %.2f), teardown %.2f, "
+      "draw list %.2f; traced: %s\n",
+      f.ms - s.stepMs() - s.drawListMs, s.queueMs, s.sceneMs, s.actionsMs, s.updatesMs, s.timersMs, s.hooksMs,
+      s.cacheHookMs, w.cacheUploadingMs, w.releaseMs, s.cacheHookMs - w.cacheUploadingMs - w.releaseMs, s.teardownMs,
+      s.drawListMs, describe(f.events).c_str());
+}
+
 // Adds one script run's frames. The first frame launches the game (and builds its first screen); a
 // frame right before the running scene changes is the one that built the next scene.
-void summarise(const std::vector<Frame>& frames, TourFigures& t) {
+void summarise(const std::vector<Frame>& frames, const char* script, TourFigures& t) {
   if (frames.empty()) return;
   t.startMs = std::max(t.startMs, frames.front().ms);
   for (size_t i = 1; i < frames.size(); ++i) {
     const Frame& f = frames[i];
-    t.teardownMs += f.teardownMs;
-    if (f.teardownMs > t.worstTeardownMs) {
-      t.worstTeardownMs = f.teardownMs;
+    t.teardownMs += f.step.teardownMs;
+    if (f.step.teardownMs > t.worstTeardownMs) {
+      t.worstTeardownMs = f.step.teardownMs;
       t.worstTeardownScene = f.name;
     }
     if (f.completion) {
@@ -252,11 +359,11 @@ void summarise(const std::vector<Frame>& frames, TourFigures& t) {
       o.uploadMs += w.uploadMs;
       o.releaseMs += w.releaseMs;
       if (rest > kFrameGoalMs) ++o.overWithoutTextureWork;
-      std::printf(
-          "  play frame %zu of %s: %.2f ms = uploads %.2f (create %.2f, copy %.2f of %.1f MB) + releases %.2f (%.1f MB) + "
-          "rest %.2f; %llu images decoded\n",
-          i, f.name.c_str(), f.ms, w.uploadMs, w.createMs, w.copyMs, double(w.uploadBytes) / 1e6, w.releaseMs,
-          double(w.releasedBytes) / 1e6, rest, static_cast<unsigned long long>(f.decodes));
+      if (rest > kLargeRestMs) {
+        ++o.largeRest;
+        if (f.step.preempted > 0) ++o.largeRestPreempted;
+      }
+      printOverGoal(f, i, script, rest);
     }
     if (f.ms > t.worstPlayMs) {
       t.worstPlayMs = f.ms;
@@ -300,10 +407,12 @@ void printTables(const std::vector<TourFigures>& tours) {
     const OverGoal& o = t.over;
     std::printf(
         "  over %.0f ms: %.1f ms in all = uploads %.1f + releases %.1f + rest %.1f; %zu over without uploads and "
-        "releases; worst in a play frame: uploads %.2f ms, releases %.2f ms, rest %.2f ms; uploads by draws (backend "
-        "time, not in the frame figures): %zu frames, %.1f ms, worst %.2f ms\n",
+        "releases; %zu with a rest over %.0f ms (%zu of them preempted); worst in a play frame: uploads %.2f ms, "
+        "releases %.2f ms, rest %.2f ms; uploads by draws (backend time, not in the frame figures): %zu frames, %.1f "
+        "ms, worst %.2f ms\n",
         kFrameGoalMs, o.ms, o.uploadMs, o.releaseMs, o.ms - o.uploadMs - o.releaseMs, o.overWithoutTextureWork,
-        o.worstUploadMs, o.worstReleaseMs, o.worstRestMs, o.drawUploadFrames, o.drawUploadMs, o.worstDrawUploadMs);
+        o.largeRest, kLargeRestMs, o.largeRestPreempted, o.worstUploadMs, o.worstReleaseMs, o.worstRestMs,
+        o.drawUploadFrames, o.drawUploadMs, o.worstDrawUploadMs);
     std::printf("  destroying removed nodes (replaced scenes included): %.1f ms in all, worst frame %.2f ms (%s)\n",
                 t.teardownMs, t.worstTeardownMs, t.worstTeardownScene.c_str());
     const TextureWork& w = t.work.sum;
@@ -335,10 +444,7 @@ void BM_WindowedTour(benchmark::State& state) {
         std::filesystem::remove_all(o.dataDir);
         host::ScriptDriver driver(o);
         eng::TextureCache::get().setDecodeOnDemand(false);
-        driver.trace().addListener([&rec](const host::TraceEvent& e) {
-          if (e.value("ev", "") == "sound" && e.value("op", "") == "play" && e.value("file", "") == kCompletionSound)
-            rec.completionDue = true;
-        });
+        driver.trace().addListener([&rec](const host::TraceEvent& e) { rec.traced(e); });
         rec.start();
         std::istringstream in(benchdriver::readScript(script));
         const int rc = driver.run(in);
@@ -347,7 +453,7 @@ void BM_WindowedTour(benchmark::State& state) {
           state.SkipWithError((std::string("the script failed: ") + script).c_str());
           break;
         }
-        summarise(rec.frames, t);
+        summarise(rec.frames, script == kScripts[0] ? "tour" : "every stop", t);
       }
       finishPlay(t);
       std::printf("tour %d ends with %zu textures cached, %.0f MB of them held outside the backend\n", tour + 1,

@@ -1,7 +1,6 @@
 #include "engine/core/director.h"
 
-#include <chrono>
-
+#include "engine/core/lap_timer.h"
 #include "engine/render/render_queue.h"
 
 namespace eng {
@@ -110,29 +109,36 @@ void Director::deferDestroy(std::unique_ptr<Node> node) {
 
 void Director::flushDestroyed() {
   if (graveyard_.empty()) return;
-  const auto started = std::chrono::steady_clock::now();
+  LapTimer lap;
   // Destructors may remove more nodes; keep going until nothing is left.
   while (!graveyard_.empty()) {
     std::vector<std::unique_ptr<Node>> batch;
     batch.swap(graveyard_);
     batch.clear();
   }
-  teardownMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  stepTimes_.teardownMs += lap.lap();
 }
 
 float Director::fadeAmount() const { return fadeTotal_ > 0 ? fadeLeft_ / fadeTotal_ : 0; }
 
 void Director::step(double dt) {
   if (!animating_ || ended_) return;
+  LapTimer lap;
   drainMainThreadQueue();
+  stepTimes_.queueMs += lap.lap();
   applyPendingScene();
+  stepTimes_.sceneMs += lap.lap();
   if (fadeLeft_ > 0) fadeLeft_ = fadeLeft_ > dt ? static_cast<float>(fadeLeft_ - dt) : 0;
   // Only the main thread writes the clock (load and store: older standard libraries have no
   // += on an atomic double).
   time_.store(time_.load() + dt);
   ++frames_;
   scheduler_.tick(dt);
-  for (auto& h : frameHooks_) h(dt);
+  lap.lap();
+  for (auto& h : frameHooks_) {
+    h(dt);
+    stepTimes_.hooksMs += lap.lap();
+  }
   flushDestroyed();
 }
 

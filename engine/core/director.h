@@ -76,9 +76,17 @@ class Director {
   // A removed node waits here until the end of the frame.
   void deferDestroy(std::unique_ptr<Node> node);
   void flushDestroyed();
-  // Milliseconds spent destroying removed nodes (replaced scenes' trees included) since the
-  // start, for benchmarks; counted on the main thread.
-  double teardownMs() const { return teardownMs_; }
+  // Milliseconds spent in each part of the frame steps since the start, for benchmarks (main
+  // thread, always on). Each frame hook's time is added as it returns, so a hook reading these
+  // sees the hooks before it. The scheduler's parts are in scheduler().tickTimes().
+  struct StepTimes {
+    double queueMs = 0;     // work handed over to the main thread
+    double sceneMs = 0;     // pending scene changes (the new scene's onEnter)
+    double hooksMs = 0;     // frame hooks
+    double teardownMs = 0;  // destroying removed nodes (replaced scenes' trees included)
+  };
+  const StepTimes& stepTimes() const { return stepTimes_; }
+  double teardownMs() const { return stepTimes_.teardownMs; }
 
   // Fade overlay of a timed replacement: 0..1 (for the renderer).
   float fadeAmount() const;
@@ -104,7 +112,7 @@ class Director {
   Scheduler scheduler_;
   EventDispatcher events_;
   std::vector<std::unique_ptr<Node>> graveyard_;
-  double teardownMs_ = 0;
+  StepTimes stepTimes_;
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
   std::vector<std::function<void()>> earlyPurgeHooks_, purgeHooks_;

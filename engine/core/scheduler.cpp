@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/action.h"
+#include "engine/core/lap_timer.h"
 
 namespace eng {
 
@@ -101,19 +102,25 @@ size_t Scheduler::trackedCount() const {
 }
 
 void Scheduler::tick(double dt) {
+  LapTimer lap;
   ++tick_;
   ticking_ = true;
   stepActions(dt);
+  times_.actionsMs += lap.lap();
   stepUpdates(dt);
+  times_.updatesMs += lap.lap();
   stepTimers(dt);
   ticking_ = false;
   compact();
+  times_.timersMs += lap.lap();
   retiredActions_.clear();
+  times_.actionsMs += lap.lap();
   for (auto& t : retiredTimers_) {
     t->fn = nullptr;  // what the call-back holds goes now, as with the timer itself
     if (spareTimers_.size() < kSpareTimers) spareTimers_.push_back(std::move(t));
   }
   retiredTimers_.clear();
+  times_.timersMs += lap.lap();
 }
 
 std::unique_ptr<Timer> Scheduler::newTimer() {

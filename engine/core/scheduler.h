@@ -29,6 +29,12 @@ class Scheduler {
   void tick(double dt);
   uint64_t tickCount() const { return tick_; }
   bool isTicking() const { return ticking_; }
+  // Milliseconds spent in each part of the ticks so far, for benchmarks (main thread, always on:
+  // a clock read per part). Actions include destroying the ones that finished.
+  struct TickTimes {
+    double actionsMs = 0, updatesMs = 0, timersMs = 0;
+  };
+  const TickTimes& tickTimes() const { return times_; }
 
   // Node bookkeeping (called by Node).
   void track(Node* node);
@@ -60,6 +66,7 @@ class Scheduler {
   std::vector<std::unique_ptr<Timer>> retiredTimers_;
   std::vector<std::unique_ptr<Timer>> spareTimers_;  // retired, emptied, to be reused
   uint64_t tick_ = 0;
+  TickTimes times_;
   bool ticking_ = false;
   bool needsCompact_ = false;
 };
