@@ -144,6 +144,10 @@ struct Frame {
   TracedEvents events;  // what the trace saw in the frame (scene changes, sounds, settings, hints)
 };
 
+bool traced(const Frame& f, const char* what) {
+  return std::any_of(f.events.begin(), f.events.end(), [&](const auto& e) { return e.first == what; });
+}
+
 std::string sceneLabel(const eng::Scene* s) {
   if (!s) return "none";
   std::string name = s->layerClassName();
@@ -329,12 +333,18 @@ void summarise(const std::vector<Frame>& frames, const char* script, TourFigures
         c.worstMs = std::max(c.worstMs, frames[j].ms);
       t.completions.push_back(c);
     }
-    const bool builds = i + 1 < frames.size() && frames[i + 1].scene != f.scene;
-    if (builds) {
-      t.builds.push_back({frames[i + 1].name, f.name, f.ms, f.decodes, f.work});
+    // A replacement switches at the start of the frame after the one that built the scene; a
+    // pushed scene is built and shown in one frame, and a pop builds nothing.
+    const bool switchesNext = i + 1 < frames.size() && frames[i + 1].scene != f.scene &&
+                              !traced(frames[i + 1], "scene push") && !traced(frames[i + 1], "scene pop");
+    const bool pushes = traced(f, "scene push");
+    if (switchesNext || pushes) {
+      const Frame& built = pushes ? f : frames[i + 1];
+      const Frame& from = pushes ? frames[i - 1] : f;
+      t.builds.push_back({built.name, from.name, f.ms, f.decodes, f.work});
       if (f.ms > t.worstBuildMs) {
         t.worstBuildMs = f.ms;
-        t.worstBuildScene = frames[i + 1].name;
+        t.worstBuildScene = built.name;
       }
       continue;
     }
