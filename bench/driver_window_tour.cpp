@@ -138,6 +138,7 @@ struct Frame {
   std::string name;  // the scene's layer class, with its stop for a mini-game
   uint64_t decodes;  // images decoded on the main thread in this frame
   bool completion;   // the completion's sound played in this frame
+  bool buildsNext;   // a replacement made in this frame switches in at the start of the next
   TextureWork work;
   double drawUploadMs;  // uploads the submission made (backend time, outside `ms`)
   StepWork step;
@@ -212,8 +213,8 @@ struct FrameRecorder {
     step.hooksMs -= ownHookMs;
     step.cacheHookMs = std::chrono::duration<double, std::milli>(hookStart - cacheHookStart).count();
     eng::Scene* s = d.runningScene();
-    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, built.since(workBefore), 0, step,
-                      std::move(events)});
+    frames.push_back({ms, s, sceneLabel(s), decodes - decodesBefore, completionDue, d.hasPendingScene(),
+                      built.since(workBefore), 0, step, std::move(events)});
     events.clear();
     completionDue = false;
     if (auto* r = eng::Renderer::backend()) {
@@ -333,14 +334,13 @@ void summarise(const std::vector<Frame>& frames, const char* script, TourFigures
         c.worstMs = std::max(c.worstMs, frames[j].ms);
       t.completions.push_back(c);
     }
-    // A replacement switches at the start of the frame after the one that built the scene; a
-    // pushed scene is built and shown in one frame, and a pop builds nothing.
-    const bool switchesNext = i + 1 < frames.size() && frames[i + 1].scene != f.scene &&
-                              !traced(frames[i + 1], "scene push") && !traced(frames[i + 1], "scene pop");
-    const bool pushes = traced(f, "scene push");
-    if (switchesNext || pushes) {
-      const Frame& built = pushes ? f : frames[i + 1];
-      const Frame& from = pushes ? frames[i - 1] : f;
+    // A scene made by the frame's actions or timers switches in at the start of the next frame;
+    // one made by a tap (before the frame's step), or pushed, is made and shown in the same
+    // frame. A pop makes nothing.
+    const bool buildsHere = !frames[i - 1].buildsNext && (traced(f, "scene replace") || traced(f, "scene push"));
+    if ((f.buildsNext && i + 1 < frames.size()) || buildsHere) {
+      const Frame& built = buildsHere ? f : frames[i + 1];
+      const Frame& from = buildsHere ? frames[i - 1] : f;
       t.builds.push_back({built.name, from.name, f.ms, f.decodes, f.work});
       if (f.ms > t.worstBuildMs) {
         t.worstBuildMs = f.ms;

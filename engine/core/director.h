@@ -30,6 +30,8 @@ class Director {
   bool hasEnded() const { return ended_; }
 
   Scene* runningScene() const;
+  // A replacement asked for and not yet switched to (it switches at the start of the next frame).
+  bool hasPendingScene() const { return pending_ != nullptr; }
   size_t sceneStackDepth() const { return stack_.size(); }
   // Scene changes are observed by traces: op is "run", "replace", "push" or "pop".
   using SceneObserver = std::function<void(const char* op, Scene* scene)>;

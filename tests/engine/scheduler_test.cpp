@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/action.h"
@@ -144,4 +146,51 @@ TEST_F(SchedulerTest, StoppedFrameLoopRunsNothing) {
   Director::get().startAnimation();
   rt.advance(1);
   EXPECT_EQ(n, 60);
+}
+
+namespace {
+
+// A node whose update and destruction take a known time.
+struct SlowNode : Node {
+  std::chrono::milliseconds updating{0}, destroying{0};
+  ~SlowNode() override { std::this_thread::sleep_for(destroying); }
+  void update(float) override { std::this_thread::sleep_for(updating); }
+};
+
+double msOf(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+TEST_F(SchedulerTest, EachPartOfAFrameIsTimedOnItsOwnCounter) {
+  using namespace std::chrono_literals;
+  auto slow = std::make_unique<SlowNode>();
+  slow->updating = 2ms;
+  slow->destroying = 3ms;
+  SlowNode* s = node->addChild(std::move(slow));
+  s->scheduleUpdate();
+  node->runAction(act::call([] { std::this_thread::sleep_for(4ms); }));
+  node->scheduleOnce([s](float) {
+    std::this_thread::sleep_for(5ms);
+    s->removeFromParent();
+  }, "slow", 0.5 / 60);
+
+  const Director::StepTimes step0 = Director::get().stepTimes();
+  const Scheduler::TickTimes tick0 = Director::get().scheduler().tickTimes();
+  const auto started = std::chrono::steady_clock::now();
+  rt.step();
+  const double wallMs = msOf(std::chrono::steady_clock::now() - started);
+  const Director::StepTimes& step = Director::get().stepTimes();
+  const Scheduler::TickTimes& tick = Director::get().scheduler().tickTimes();
+
+  EXPECT_GE(tick.actionsMs - tick0.actionsMs, 4.0);
+  EXPECT_GE(tick.updatesMs - tick0.updatesMs, 2.0);
+  EXPECT_GE(tick.timersMs - tick0.timersMs, 5.0);
+  EXPECT_GE(step.teardownMs - step0.teardownMs, 3.0);
+  // The parts do not overlap: together they fit in the frame.
+  const double parts = (step.queueMs - step0.queueMs) + (step.sceneMs - step0.sceneMs) +
+                       (tick.actionsMs - tick0.actionsMs) + (tick.updatesMs - tick0.updatesMs) +
+                       (tick.timersMs - tick0.timersMs) + (step.hooksMs - step0.hooksMs) +
+                       (step.teardownMs - step0.teardownMs);
+  EXPECT_LE(parts, wallMs);
+  EXPECT_GE(parts, 14.0);
 }
