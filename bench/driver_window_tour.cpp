@@ -7,7 +7,8 @@
 // image on the main thread, and the start (the frame that launches the game and builds its first
 // screen). Each play frame over 2 ms is listed with its time split, from the engine's always-on
 // counters, into uploads (the backend creating textures and copying pixels into them), releases
-// (the texture cache freeing released textures) and the rest (the scenes' own work); a tour's
+// (the texture cache freeing released textures) and the rest (the scenes' own work), with the main
+// thread's page faults and switches in the frame, and where a rest over 1 ms went; a tour's
 // summary adds these up, counts the frames over 2 ms even without their texture work, gives the
 // texture work of all play frames, and the uploads the submission made for draws (backend time,
 // outside the frame figures). Then one table of every scene build: tour 1 (the first visit in the
