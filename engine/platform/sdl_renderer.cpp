@@ -16,12 +16,7 @@ struct Tile {
   SDL_Texture* texture = nullptr;
   PixelRect rect;  // of the stored image: the core and its border
   PixelRect core;
-  // The SDL texture's size: the rect's rounded up to a few sizes, so that the textures of tiles
-  // let go fit the tiles of other images (see SpareTextures); its pixels beyond the rect are
-  // never read.
-  int textureWidth = 0, textureHeight = 0;
   size_t bytes() const { return size_t(rect.width) * size_t(rect.height) * 4; }
-  size_t textureBytes() const { return size_t(textureWidth) * size_t(textureHeight) * 4; }
 };
 
 // An uploaded texture remembers its renderer: a texture drawn by another renderer is uploaded
@@ -48,13 +43,11 @@ std::unordered_set<TextureHandle*>& liveHandles() {
   return *handles;
 }
 
-// Tiles of textures let go, kept by their renderer for new tiles or freed a bounded number of
-// bytes a frame.
+// Tiles of textures let go, freed by their renderer a bounded number of bytes a frame.
 struct ReleasedTile {
   SDL_Texture* texture;
   SDL_Renderer* owner;
-  int width, height;  // of the SDL texture
-  size_t bytes() const { return size_t(width) * size_t(height) * 4; }
+  size_t bytes;
 };
 std::deque<ReleasedTile>& releasedTiles() {
   static auto* tiles = new std::deque<ReleasedTile>();  // outlives static destructors
@@ -71,20 +64,13 @@ void releaseHandle(void* p) {
   auto* h = static_cast<TextureHandle*>(p);
   if (h->texture) SDL_DestroyTexture(h->texture);
   for (const Tile& t : h->tiles)
-    if (t.texture) releasedTiles().push_back({t.texture, h->owner, t.textureWidth, t.textureHeight});
+    if (t.texture) releasedTiles().push_back({t.texture, h->owner, t.bytes()});
   liveHandles().erase(h);
   delete h;
 }
 
-// Work of making a tile and copying its pixels, in bytes copied: creating a texture counts twice
-// its size, taking a spare one nothing.
-size_t tileWork(const Tile& t, bool spare) { return (spare ? 0 : 2 * t.textureBytes()) + t.bytes(); }
-
-// A tile texture's side for a tile of `pixels` across: rounded up to a quarter of the largest.
-int tileTextureSide(int pixels, int largest) {
-  const int quarter = std::max(1, largest / 4);
-  return std::min(largest, (pixels + quarter - 1) / quarter * quarter);
-}
+// Work of creating a tile and copying its pixels, in bytes copied (creating counts as copying).
+size_t tileWork(const Tile& t) { return 2 * t.bytes(); }
 
 Vertex toVertex(const SDL_Vertex& v) {
   return {v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y, {v.color.r, v.color.g, v.color.b, v.color.a}};
@@ -294,9 +280,8 @@ void SdlRenderer::flushRun(TextureHandle& h) {
     SDL_Texture* tex = nullptr;
     PixelRect part;
     if (run_.tile >= 0) {
-      const Tile& tile = h.tiles[size_t(run_.tile)];
-      tex = tile.texture;
-      part = {tile.rect.x, tile.rect.y, tile.textureWidth, tile.textureHeight};
+      tex = h.tiles[size_t(run_.tile)].texture;
+      part = h.tiles[size_t(run_.tile)].rect;
     } else if (run_.gathered) {
       tex = gather(h, run_.region);
       part = {run_.region.x, run_.region.y, gatherWidth_, gatherHeight_};
@@ -458,8 +443,6 @@ TextureHandle* SdlRenderer::uploadHandle(Texture* t) {
         const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
         const int x1 = std::min(stored.width, x + tileSide_ + 1), y1 = std::min(stored.height, y + tileSide_ + 1);
         tile.rect = {x0, y0, x1 - x0, y1 - y0};
-        tile.textureWidth = tileTextureSide(tile.rect.width, tileSide_ + 2);
-        tile.textureHeight = tileTextureSide(tile.rect.height, tileSide_ + 2);
         h->tiles.push_back(tile);
       }
     }
@@ -515,18 +498,11 @@ size_t SdlRenderer::copyRows(Texture* t, TextureHandle* h, int maxRows) {
 size_t SdlRenderer::uploadTile(Texture* t, TextureHandle* h) {
   Tile& tile = h->tiles[h->tilesMade++];
   const Uint64 started = SDL_GetPerformanceCounter();
-  tile.texture = takeSpare(tile.textureWidth, tile.textureHeight);
-  const bool spare = tile.texture != nullptr;
-  if (!spare)
-    tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.textureWidth,
-                                     tile.textureHeight);
+  tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.rect.width,
+                                   tile.rect.height);
   const double createMs = msSince(started);
-  if (spare) {
-    ++tUploads.reused;
-  } else {
-    ++tUploads.count;
-    tUploads.createdBytes += tile.textureBytes();
-  }
+  ++tUploads.count;
+  tUploads.createdBytes += tile.bytes();
   tUploads.createMs += createMs;
   tUploads.ms += createMs;
   if (!tile.texture) {
@@ -537,8 +513,7 @@ size_t SdlRenderer::uploadTile(Texture* t, TextureHandle* h) {
     const size_t rowBytes = size_t(h->width) * 4;
     if (pixels.size() >= rowBytes * size_t(h->height)) {
       const Uint64 copyStarted = SDL_GetPerformanceCounter();
-      const SDL_Rect to{0, 0, tile.rect.width, tile.rect.height};
-      SDL_UpdateTexture(tile.texture, &to,
+      SDL_UpdateTexture(tile.texture, nullptr,
                         pixels.data() + rowBytes * size_t(tile.rect.y) + size_t(tile.rect.x) * 4, int(rowBytes));
       const double copyMs = msSince(copyStarted);
       tUploads.bytes += tile.bytes();
@@ -547,36 +522,7 @@ size_t SdlRenderer::uploadTile(Texture* t, TextureHandle* h) {
     }
   }
   if (h->complete()) t->uploaded();
-  return tileWork(tile, spare);
-}
-
-SDL_Texture* SdlRenderer::takeSpare(int w, int h) {
-  for (size_t i = spares_.size(); i-- > 0;) {
-    if (spares_[i].width != w || spares_[i].height != h) continue;
-    SDL_Texture* tex = spares_[i].texture;
-    spareBytes_ -= spares_[i].bytes();
-    spares_.erase(spares_.begin() + std::ptrdiff_t(i));
-    return tex;
-  }
-  return nullptr;
-}
-
-bool SdlRenderer::hasSpare(int w, int h) const {
-  return std::any_of(spares_.begin(), spares_.end(), [&](const Spare& s) { return s.width == w && s.height == h; });
-}
-
-bool SdlRenderer::keepSpare(SDL_Texture* texture, int w, int h) {
-  const size_t bytes = size_t(w) * size_t(h) * 4;
-  if (spareBytes_ + bytes > kMaxSpareBytes) return false;
-  spares_.push_back({texture, w, h});
-  spareBytes_ += bytes;
-  return true;
-}
-
-void SdlRenderer::dropSpares() {
-  for (const Spare& s : spares_) SDL_DestroyTexture(s.texture);
-  spares_.clear();
-  spareBytes_ = 0;
+  return tileWork(tile);
 }
 
 TextureHandle* SdlRenderer::completeHandle(Texture* t) {
@@ -597,7 +543,6 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
 }
 
 size_t SdlRenderer::freeReleased(size_t maxBytes) {
-  const bool everything = maxBytes == SIZE_MAX;
   size_t freed = 0;
   auto& tiles = releasedTiles();
   for (auto it = tiles.begin(); it != tiles.end();) {
@@ -605,23 +550,17 @@ size_t SdlRenderer::freeReleased(size_t maxBytes) {
       ++it;
       continue;
     }
-    // Kept for the next tiles of its size costs nothing now and saves creating one then.
-    if (!everything && keepSpare(it->texture, it->width, it->height)) {
-      it = tiles.erase(it);
-      continue;
-    }
-    if (freed > 0 && freed + it->bytes() > maxBytes) break;
+    if (freed > 0 && freed + it->bytes > maxBytes) break;
     SDL_DestroyTexture(it->texture);
-    freed += it->bytes();
+    freed += it->bytes;
     it = tiles.erase(it);
   }
-  if (everything) dropSpares();
   return freed;
 }
 
 size_t SdlRenderer::releasedBytes() const {
   size_t bytes = 0;
-  for (const ReleasedTile& t : releasedTiles()) bytes += t.owner == renderer_ ? t.bytes() : 0;
+  for (const ReleasedTile& t : releasedTiles()) bytes += t.owner == renderer_ ? t.bytes : 0;
   return bytes;
 }
 
@@ -633,18 +572,16 @@ Renderer::UploadStep SdlRenderer::prepareTexturePart(Texture* t, size_t maxBytes
   if (h && h->usableOn(renderer_) && h->tiled()) {
     // One tile a step: created and its pixels copied.
     while (!h->complete()) {
-      const Tile& next = h->tiles[h->tilesMade];
-      const size_t work = tileWork(next, hasSpare(next.textureWidth, next.textureHeight));
+      const size_t work = tileWork(h->tiles[h->tilesMade]);
       if (spent + work > maxBytes && !(atLeastOneStep && spent == 0)) break;
       spent += uploadTile(t, h);
     }
     return {spent, h->complete()};
   }
   if (!h || !h->usableOn(renderer_)) {
-    // Creating allocates and clears the texture: fresh memory touched for the first time, which
-    // takes about twice as long as copying the same bytes into it (0.7 against 0.35 ms a MB on
-    // the software backend).
-    const size_t cost = 2 * t->storedBytes();
+    // Creating allocates and clears the texture: with the heap's memory reused (see
+    // TextureCache), about what copying the same bytes into it costs, or less.
+    const size_t cost = t->storedBytes();
     if (cost > maxBytes && !atLeastOneStep) return {0, false};
     h = uploadHandle(t);
     if (!h) return {};

@@ -41,7 +41,6 @@ class SdlRenderer : public Renderer {
   UploadStep prepareTexturePart(Texture* texture, size_t maxBytes, bool atLeastOneStep) override;
   size_t freeReleased(size_t maxBytes) override;
   size_t releasedBytes() const override;
-  size_t spareBytes() const override { return spareBytes_; }
   RenderTargetHandle createTarget(int w, int h) override;
   void destroyTarget(RenderTargetHandle target) override;
   void setTarget(RenderTargetHandle target) override;
@@ -59,16 +58,8 @@ class SdlRenderer : public Renderer {
   bool storesInTiles(const Texture& texture) const;
   // Copies up to `maxRows` more rows into it; the last lets the engine texture's pixels go.
   size_t copyRows(Texture* texture, TextureHandle* handle, int maxRows);
-  // Makes the next tile (from a spare texture of its size, or created) and copies its pixels;
-  // returns the work in bytes (as prepareTexturePart).
+  // Creates the next tile and copies its pixels; returns the work in bytes (as prepareTexturePart).
   size_t uploadTile(Texture* texture, TextureHandle* handle);
-  // Tile textures let go are kept, up to kMaxSpareBytes, for new tiles of their size: creating a
-  // texture clears fresh memory the system maps for it (about 0.7 ms a MB on the software
-  // renderer), a spare one costs only the copy.
-  SDL_Texture* takeSpare(int width, int height);
-  bool hasSpare(int width, int height) const;
-  bool keepSpare(SDL_Texture* texture, int width, int height);
-  void dropSpares();
   // Whether SDL's software path needs the triangles split before it draws them right.
   bool needsSplit(const int* indices, int count) const;
   void splitTriangles(const int* indices, int count);
@@ -117,13 +108,6 @@ class SdlRenderer : public Renderer {
   SDL_Texture* gathered_ = nullptr;
   int gatherWidth_ = 0, gatherHeight_ = 0;
   int tileSide_ = kDefaultTileSide;
-  struct Spare {
-    SDL_Texture* texture;
-    int width, height;
-    size_t bytes() const { return size_t(width) * size_t(height) * 4; }
-  };
-  std::vector<Spare> spares_;
-  size_t spareBytes_ = 0;
   bool software_ = false;
   std::unordered_map<uint64_t, SDL_BlendMode> blendModes_;
 };

@@ -74,8 +74,8 @@ class Renderer {
   virtual void prepareTexture(Texture* /*texture*/) {}
   // Part of that upload, for frames that bound their upload work: creating the backend's texture,
   // then bands of rows, at most `maxBytes` of work now, in bytes copied (creation counts as
-  // copying twice the texture's size: it touches that much fresh memory). With `atLeastOneStep`, a step larger than that alone (creating
-  // a texture larger than `maxBytes`) is done anyway. A texture in parts is drawn only once
+  // copying the texture's size: it clears that much memory). With `atLeastOneStep`, a step
+  // larger than that alone (creating a texture larger than `maxBytes`) is done anyway. A texture in parts is drawn only once
   // complete: a draw of it, or prepareTexture, completes it at once. Returns the work done and
   // whether the texture is complete.
   struct UploadStep {
@@ -96,10 +96,6 @@ class Renderer {
   // of those let go (at least one); returns the bytes freed. releasedBytes: what is left to free.
   virtual size_t freeReleased(size_t /*maxBytes*/) { return 0; }
   virtual size_t releasedBytes() const { return 0; }
-  // Bytes of textures let go that a backend keeps to reuse for new ones of their size, at most
-  // kMaxSpareBytes (freeReleased(SIZE_MAX) frees them too).
-  virtual size_t spareBytes() const { return 0; }
-  static constexpr size_t kMaxSpareBytes = 16u << 20;
 
   // Render targets: off-screen images of w x h pixels, transparent when created.
   virtual RenderTargetHandle createTarget(int w, int h) = 0;
@@ -140,8 +136,7 @@ uint64_t imagesDecodedOnThisThread();
 // clearing the backend's texture) and copying (frame statistics: an upload inside the director's
 // step is backend work). Plain counters, always on.
 struct UploadTally {
-  uint64_t count = 0, bytes = 0;  // textures created; bytes copied into textures
-  uint64_t reused = 0;            // textures taken from the backend's spares instead of created
+  uint64_t count = 0, bytes = 0;
   double ms = 0;
   double createMs = 0, copyMs = 0;
   uint64_t createdBytes = 0;

@@ -17,7 +17,8 @@
 namespace eng {
 
 namespace {
-constexpr int kOwnMappingBytes = 256 * 1024;
+// Just above a tile of the software renderer (514 x 514 pixels).
+constexpr int kOwnMappingBytes = 1152 * 1024;
 
 using Clock = std::chrono::steady_clock;
 double msBetween(Clock::time_point a, Clock::time_point b) {
@@ -190,9 +191,13 @@ void Texture::replacePixels(int width, int height, std::vector<uint8_t> rgba) {
 
 TextureCache::TextureCache() {
 #ifdef __GLIBC__
-  // Image buffers are big and short-lived beside the backend's copy: a fixed threshold keeps
-  // each in its own mapping, so a freed image goes back to the system at once (glibc would
-  // otherwise raise the threshold after the first free and keep freed images in the heap).
+  // Large image buffers are short-lived beside the backend's copy: a fixed threshold keeps each
+  // in its own mapping, so a freed image goes back to the system at once (glibc would otherwise
+  // raise the threshold after the first free and keep freed images in the heap). Below it, the
+  // heap reuses freed memory: textures of the size of a tile or less (every texture of the
+  // software renderer) are created and freed over and over, and memory the system maps afresh
+  // is cleared page by page on first touch (creating a 1 MB texture took 0.7-1 ms in its own
+  // mapping, 0.04 ms in reused heap memory).
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
   Director::get().addPurgeHook([this] { purge(); });

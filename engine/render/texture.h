@@ -204,9 +204,9 @@ class TextureCache {
   // (beyond it only to create one texture larger than that). Returns the work done.
   size_t uploadInParts(size_t maxBytes);
   void finishUpload(Texture& texture);
-  // A frame's upload work, in bytes copied (creating a texture counts as copying twice its size):
-  // about 1.5-2.5 ms on the software backend. Less leaves a scene entered after a short menu
-  // visit finishing the uploads in its build (3 MB: 30-36 ms builds, 2 MB: 45 ms of uploads).
+  // A frame's upload work, in bytes copied (creating a texture counts as copying its size): about
+  // 0.5-1.5 ms on the software backend. Less leaves a scene entered after a short menu visit
+  // finishing the uploads in its build (the dance's 48 MB of images come 29 frames after the tap).
   static constexpr size_t kUploadBytesPerFrame = 4u << 20;
   std::deque<std::weak_ptr<Texture>> uploads_;  // uploads in parts, oldest first
   FrameWork work_;

@@ -197,7 +197,7 @@ class TileFramesTest : public TextureTilesTest {
   void writeTiled(const std::string& name, int columns) { writeImage(name, patterned(512 * columns, 1000)); }
 
   // Frames until nothing is left to upload or to free; each frame's upload work (a tile's creation
-  // counting twice its bytes) and frees checked against their budgets. Returns the frames that
+  // counting as much as its copy) and frees checked against their budgets. Returns the frames that
   // uploaded.
   int stepUntilSettled() {
     int uploading = 0;
@@ -207,20 +207,15 @@ class TileFramesTest : public TextureTilesTest {
           cache.waitingToBeFreed() == 0)
         break;
       const UploadTally before = texturesUploadedOnThisThread();
-      Renderer* backend = Renderer::backend();
-      const size_t pending = backend->releasedBytes(), spares = backend->spareBytes();
+      const size_t pending = Renderer::backend()->releasedBytes();
       waitThenStep();
       const UploadTally after = texturesUploadedOnThisThread();
       const uint64_t created = after.createdBytes - before.createdBytes, copied = after.bytes - before.bytes;
       uploading += created + copied > 0;
-      EXPECT_LE(2 * created + copied, budget()) << "frame " << i;
-      EXPECT_LE(backend->spareBytes(), Renderer::kMaxSpareBytes) << "frame " << i;
-      // What left the released tiles and was not kept as a spare was freed (in a frame that took
-      // no spare for a new tile).
-      const int64_t freed = int64_t(pending) - int64_t(backend->releasedBytes()) -
-                            (int64_t(backend->spareBytes()) - int64_t(spares));
-      if (after.reused == before.reused) {
-        EXPECT_LE(freed, int64_t(TextureCache::releaseBytesPerFrame())) << "frame " << i;
+      EXPECT_LE(created + copied, budget()) << "frame " << i;
+      const size_t now = Renderer::backend()->releasedBytes();
+      if (now < pending) {
+        EXPECT_LE(pending - now, TextureCache::releaseBytesPerFrame()) << "frame " << i;
       }
     }
     return uploading;
@@ -229,7 +224,7 @@ class TileFramesTest : public TextureTilesTest {
 
 }  // namespace
 
-TEST_F(TileFramesTest, ALargeImageGoesATileAFrameAndDrawsAsTheWholeOne) {
+TEST_F(TileFramesTest, ALargeImageGoesOverFramesATileAtATimeAndDrawsAsTheWholeOne) {
   writeTiled("big.png", 3);  // 6 tiles of about a MB each
   writeImage("small.png", patterned(200, 100));
   Texture* big = TextureCache::get().load("big.png");
@@ -240,7 +235,9 @@ TEST_F(TileFramesTest, ALargeImageGoesATileAFrameAndDrawsAsTheWholeOne) {
 
   TextureCache::get().prepare({"big.png", "small.png"});
   const int frames = stepUntilSettled();
-  EXPECT_GE(frames, 6) << "a tile a frame at most";
+  // Each tile created and copied: twice its pixels' bytes of work, within a budget a frame.
+  const size_t work = 2 * size_t(512 * 3) * 1000 * 4;
+  EXPECT_GE(frames, int((work + budget() - 1) / budget())) << "within the budget a frame";
   big = TextureCache::get().load("big.png");
   EXPECT_FALSE(big->holdsPixels()) << "complete, only the backend keeps it";
   const UploadTally before = texturesUploadedOnThisThread();
@@ -296,57 +293,4 @@ TEST_F(TileFramesTest, ADrawDuringTheUploadFinishesItAndAPurgeOrClearLeavesNothi
   const UploadTally cleared = texturesUploadedOnThisThread();
   for (int i = 0; i < 5; ++i) runtime_.step();
   EXPECT_EQ(texturesUploadedOnThisThread().count, cleared.count);
-}
-
-TEST_F(TileFramesTest, TheTilesOfAnImageLetGoAreReusedByTheNextOneWithNothingOfTheOldShowing) {
-  writeTiled("first.png", 3);                   // 3 x 2 tiles
-  writeImage("second.png", smooth(1400, 900));  // 3 x 2 tiles, the last column and row narrower
-  Texture* second = TextureCache::get().load("second.png");
-  auto add = [&](RenderQueue& q) { addSprite(q, second, {512, 384}, {900, 580}, 12); };
-  const auto whole = drawn(second, 0, add);
-  TextureCache::get().clear();
-  Renderer* backend = Renderer::backend();
-  backend->setTileSide(Renderer::kDefaultTileSide);
-
-  // The first image shown and let go: its tiles' textures kept.
-  TextureCache::get().prepare({"first.png"});
-  stepUntilSettled();
-  TextureCache::get().load("first.png");
-  Director::get().purgeCachedData();
-  stepUntilSettled();
-  EXPECT_GT(backend->spareBytes(), 0u);
-  EXPECT_EQ(backend->releasedBytes(), 0u);
-
-  // The second made from them where the sizes fit: the old pixels beyond its own never drawn.
-  const UploadTally before = texturesUploadedOnThisThread();
-  TextureCache::get().prepare({"second.png"});
-  stepUntilSettled();
-  second = TextureCache::get().load("second.png");
-  const UploadTally after = texturesUploadedOnThisThread();
-  EXPECT_GE(after.reused - before.reused, 3u) << "its full-size tiles at least";
-  EXPECT_EQ(after.reused - before.reused + after.count - before.count, 6u) << "each of its tiles made once";
-  RenderQueue q;
-  add(q);
-  backend->beginFrame({0, 0, 0, 255});
-  backend->submit(q, Size(1024, 768));
-  std::vector<uint8_t> px(1024 * 768 * 4);
-  ASSERT_TRUE(backend->readPixels(nullptr, 0, 0, 1024, 768, px.data()));
-  ASSERT_GT(shown(whole), 5000);
-  const Difference d = compare(whole, px);
-  EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
-
-  TextureCache::get().clear();
-  EXPECT_EQ(backend->spareBytes(), 0u) << "a clear frees the spares too";
-}
-
-TEST_F(TileFramesTest, SparesBeyondTheirBoundAreFreedWithinTheFramesBudget) {
-  writeImage("huge.png", patterned(2048, 2000));  // 4 x 4 tiles of about a MB: more than the spares hold
-  TextureCache::get().prepare({"huge.png"});
-  stepUntilSettled();
-  TextureCache::get().load("huge.png");
-  Director::get().purgeCachedData();
-  stepUntilSettled();  // checks each frame's frees and the spares' bound
-  Renderer* backend = Renderer::backend();
-  EXPECT_EQ(backend->releasedBytes(), 0u);
-  EXPECT_GT(backend->spareBytes(), Renderer::kMaxSpareBytes / 2);
 }
