@@ -239,6 +239,17 @@ bool Atlas::load(const std::string& file, const TextureLoader& loader) {
   return ok;
 }
 
+void Atlas::loadPages(const TextureLoader& loader) {
+  for (AtlasPage& page : pages_)
+    if (!page.texture && loader) page.texture = loader(page.file);
+}
+
+bool Atlas::pagesSized() const {
+  for (const AtlasPage& page : pages_)
+    if (page.width <= 0 || page.height <= 0) return false;
+  return !pages_.empty();
+}
+
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : &regions_[it->second];

@@ -49,6 +49,11 @@ class Atlas {
   // Reads and parses a file (reported to the asset observer).
   bool load(const std::string& file, const TextureLoader& loader);
 
+  // Loads the images of the pages that have none (an atlas parsed without a loader).
+  void loadPages(const TextureLoader& loader);
+  // Whether every page tells its size, so that the regions' texture coordinates need no image.
+  bool pagesSized() const;
+
   const AtlasRegion* findRegion(const std::string& name) const;
   const std::vector<AtlasPage>& pages() const { return pages_; }
   const std::vector<AtlasRegion>& regions() const { return regions_; }

@@ -50,12 +50,17 @@ ParsedCache<skel::SkeletonData>& parsedSkeletons() {
   return cache;
 }
 
+std::string skeletonKey(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+  return jsonFile + '\n' + atlasFile + '\n' + std::to_string(scale);
+}
+
 std::shared_ptr<const skel::SkeletonData> sharedSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                                          float scale) {
-  const std::string key = jsonFile + '\n' + atlasFile + '\n' + std::to_string(scale);
+  const std::string key = skeletonKey(jsonFile, atlasFile, scale);
   if (auto known = parsedSkeletons().find(key)) {
     // Observers hear of every file a create asks for, as on the first read.
     if (known->atlas) {
+      known->atlas->loadPages(loadPage);  // parsed ahead without them
       for (const skel::AtlasPage& page : known->atlas->pages())
         Files::reportAsset(page.file, page.texture && page.texture->valid());
       Files::reportAsset(atlasFile, !known->atlas->empty());
@@ -69,6 +74,17 @@ std::shared_ptr<const skel::SkeletonData> sharedSkeleton(const std::string& json
 }
 
 }  // namespace
+
+void SkeletonNode::parseAhead(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+  const std::string key = skeletonKey(jsonFile, atlasFile, scale);
+  if (parsedSkeletons().find(key)) return;
+  std::shared_ptr<const skel::SkeletonData> data = skel::loadSkeleton(jsonFile, atlasFile, scale, {});
+  if (data && data->atlas && data->atlas->pagesSized()) parsedSkeletons().store(key, data, {jsonFile, atlasFile});
+}
+
+bool SkeletonNode::parsed(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+  return parsedSkeletons().find(skeletonKey(jsonFile, atlasFile, scale)) != nullptr;
+}
 
 SkeletonNode::SkeletonNode() = default;
 SkeletonNode::~SkeletonNode() = default;

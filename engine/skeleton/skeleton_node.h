@@ -60,6 +60,13 @@ class SkeletonNode : public Node {
   // Loads "name.json" and "name.atlas" style file pairs; failures are logged and give an empty node.
   static std::unique_ptr<SkeletonNode> create(const std::string& jsonFile, const std::string& atlasFile,
                                               float scale = 1.0f);
+  // Parses the pair into the shared cache now without loading its page images (the first node
+  // made from it loads them), so that a scene built later parses nothing. A page whose size the
+  // atlas does not tell needs its image for the regions' texture coordinates: such a pair is
+  // left to the first create.
+  static void parseAhead(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f);
+  // Whether the pair's parse is in the shared cache (a create would parse nothing).
+  static bool parsed(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f);
   std::string className() const override { return "SkeletonNode"; }
   std::string imageFile() const override { return file_; }
 

@@ -35,6 +35,9 @@ bool LevelScreen::init() {
   menus::BeginMenuScreen(this, {[this](int key) { onKeyReleased(key); },
                                 [this](Touch* t) { return onTouchBegan(t); }, nullptr, nullptr});
   SetMusicLevel(kMenuMusicLevel);
+  // The dance is entered from here at once, with no loading screen: its build would parse its
+  // dancers again after a purge (1-2 ms each), this one parses nearly nothing.
+  DanceView::ParseAhead();
 
   background = menus::AddSelectionBackground(this);
   const scenekit::CornerButtons corner =

@@ -115,9 +115,18 @@ eng::ProgressTimer* GeneratorClass2::GetVerticalProgress(eng::Node* parent, floa
 }
 
 // ---- skeletons ----
+namespace {
+// Skeletons are parsed at their files' own scale; the node is scaled.
+constexpr float kSpineScale = 1.0f;
+}  // namespace
+
+void GeneratorClass2::ParseSpineAhead(const std::string& name) {
+  eng::SkeletonNode::parseAhead(name + ".json", name + ".atlas", kSpineScale);
+}
+
 eng::SkeletonNode* GeneratorClass2::GetSpineAnimation(eng::Node* parent, float scale, const std::string& name,
                                                       Vec2 position, const std::string& animation) {
-  auto skeleton = eng::SkeletonNode::create(name + ".json", name + ".atlas", 1.0f);
+  auto skeleton = eng::SkeletonNode::create(name + ".json", name + ".atlas", kSpineScale);
   skeleton->setAnimation(1, animation, true);
   skeleton->setScale(scale);
   skeleton->setPosition(position);

@@ -73,6 +73,8 @@ class GeneratorClass2 : public eng::Layer {
   // ---- skeletons: "<name>.json" + "<name>.atlas", the animation looped on track 1 ----
   eng::SkeletonNode* GetSpineAnimation(eng::Node* parent, float scale, const std::string& name,
                                        eng::Vec2 position, const std::string& animation);
+  // Parses the skeleton GetSpineAnimation makes of `name` now, its page images left to the node.
+  static void ParseSpineAhead(const std::string& name);
 
   // ---- particles ----
   // The standard success burst (one of EventParticleFile(1..kEventParticleKinds) at random); with

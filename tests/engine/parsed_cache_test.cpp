@@ -1,5 +1,6 @@
 // Parsed data cached by file: a second create shares the first parse, which equals a fresh parse;
 // the director's purge empties the caches, and the textures the data held go with them.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/director.h"
@@ -7,6 +8,7 @@
 #include "skeleton_fixture.h"
 
 using namespace eng;
+using eng::testing::kBoxAtlas;
 using eng::testing::kChainSkeleton;
 
 namespace {
@@ -95,6 +97,74 @@ TEST_F(ParsedAheadTest, TheFilesAScenesSystemsCameFromAreParsedAheadAfterAPurge)
   rewriteInPlace("b.plist", sparkPlist(71));
   EXPECT_EQ(ParticleSystem::create("a.plist")->config().maxParticles, 40) << "used under the tag: parsed ahead";
   EXPECT_EQ(ParticleSystem::create("b.plist")->config().maxParticles, 71) << "another scene's: parsed when made";
+}
+
+namespace {
+// Each drawn vertex's place, texture coordinates and image.
+struct DrawnVertex {
+  float x, y, u, v;
+  const Texture* texture;
+  bool operator==(const DrawnVertex&) const = default;
+};
+std::vector<DrawnVertex> drawnVertices(SkeletonNode& node) {
+  RenderQueue q;
+  node.draw(q, Mat4::identity());
+  std::vector<DrawnVertex> out;
+  for (const DrawCommand& c : q.commands())
+    for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+      const Vertex& v = q.vertices()[q.indices()[i]];
+      out.push_back({v.x, v.y, v.u, v.v, c.texture});
+    }
+  return out;
+}
+// The chain skeleton with its "Turn" animation named "Spin": the same size, so the cache's stamp
+// of the file does not tell them apart.
+std::string renamedChain() {
+  std::string json = kChainSkeleton;
+  json.replace(json.find("\"Turn\""), 6, "\"Spin\"");
+  return json;
+}
+}  // namespace
+
+TEST_F(ParsedAheadTest, ASkeletonParsedAheadLoadsNoPageAndGivesItsParseToTheNodesMadeLater) {
+  writeFigure("fig", kChainSkeleton);
+  SkeletonNode::parseAhead("fig.json", "fig.atlas");
+  EXPECT_TRUE(SkeletonNode::parsed("fig.json", "fig.atlas"));
+  EXPECT_FALSE(TextureCache::get().isCached("figure.png")) << "the page image is the first node's to load";
+  rewriteInPlace("fig.json", renamedChain());
+  auto node = SkeletonNode::create("fig.json", "fig.atlas");
+  EXPECT_TRUE(node->hasAnimation("Turn")) << "the parse made ahead";
+  EXPECT_FALSE(node->hasAnimation("Spin"));
+  EXPECT_TRUE(TextureCache::get().isCached("figure.png")) << "loaded by the node";
+  const std::vector<DrawnVertex> ahead = drawnVertices(*node);
+
+  // The same as a node parsed when made.
+  node.reset();
+  Director::get().purgeCachedData();
+  EXPECT_FALSE(SkeletonNode::parsed("fig.json", "fig.atlas")) << "a purge empties the parses made ahead too";
+  writeFigure("fig", kChainSkeleton);
+  auto fresh = SkeletonNode::create("fig.json", "fig.atlas");
+  ASSERT_FALSE(ahead.empty());
+  EXPECT_EQ(drawnVertices(*fresh), ahead);
+  EXPECT_NE(ahead.front().texture, nullptr);
+}
+
+TEST_F(ParsedAheadTest, ASkeletonWhoseAtlasPageHasNoSizeIsParsedWhenMade) {
+  // Without the page's size the regions' texture coordinates come from its image.
+  std::string atlas = kBoxAtlas;
+  const size_t size = atlas.find("size:");
+  ASSERT_NE(size, std::string::npos);
+  atlas.erase(size, atlas.find('\n', size) + 1 - size);
+  writeFigure("fig", kChainSkeleton, atlas);
+  SkeletonNode::parseAhead("fig.json", "fig.atlas");
+  EXPECT_FALSE(SkeletonNode::parsed("fig.json", "fig.atlas"));
+  rewriteInPlace("fig.json", renamedChain());
+  auto node = SkeletonNode::create("fig.json", "fig.atlas");
+  EXPECT_TRUE(node->hasAnimation("Spin")) << "parsed when made";
+  const std::vector<DrawnVertex> drawn = drawnVertices(*node);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const DrawnVertex& v) { return v.u > 0 || v.v > 0; }))
+      << "texture coordinates from the page image";
 }
 
 TEST_F(ParsedCacheTest, SkeletonsShareOneParseThatEqualsAFreshOne) {

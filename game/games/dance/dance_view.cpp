@@ -18,6 +18,21 @@ constexpr const char* kBoyLooks[2] = {"Look_left", "Look_right"};
 constexpr const char* kGirlReactions[4] = {"Laugh", "Random", "Look_left", "Look_right"};
 constexpr double kHalfDance = 1.6667;
 
+struct Dancer {
+  const char* skeleton;
+  float scale;
+  Vec2 place;
+  const char* idle;
+};
+constexpr Dancer kBoy1{"Boy_1", 0.7f, {374, 370}, "Idle_eb"};
+constexpr Dancer kBoy2{"Boy_2", 0.7f, {643, 370}, "Idle_eb"};
+constexpr Dancer kGirl{"Dance", 0.65f, {501, 275}, "Idle_eb_happy"};
+constexpr const Dancer* kDancers[] = {&kBoy1, &kBoy2, &kGirl};
+
+SkeletonNode* addDancer(Node* parent, const Dancer& d) {
+  return Gen.GetSpineAnimation(parent, d.scale, d.skeleton, d.place, d.idle);
+}
+
 // A reaction, then two idles and a looped idle; returns the sum of the four animation ends.
 float idleCycle(SkeletonNode* dancer, const char* reaction, const char* idleEb, const char* idle) {
   float total = 0;
@@ -31,6 +46,10 @@ float idleCycle(SkeletonNode* dancer, const char* reaction, const char* idleEb, 
 }  // namespace
 
 std::unique_ptr<Scene> DanceView::createScene() { return scenekit::CreateScene<DanceView>(); }
+
+void DanceView::ParseAhead() {
+  for (const Dancer* d : kDancers) GeneratorClass2::ParseSpineAhead(d->skeleton);
+}
 
 bool DanceView::init() {
   if (!Layer::init()) return false;
@@ -51,9 +70,9 @@ bool DanceView::init() {
 }
 
 void DanceView::buildDancers() {
-  boy1 = Gen.GetSpineAnimation(this, 0.7f, "Boy_1", {374, 370}, "Idle_eb");
-  boy2 = Gen.GetSpineAnimation(this, 0.7f, "Boy_2", {643, 370}, "Idle_eb");
-  girl = Gen.GetSpineAnimation(this, 0.65f, "Dance", {501, 275}, "Idle_eb_happy");
+  boy1 = addDancer(this, kBoy1);
+  boy2 = addDancer(this, kBoy2);
+  girl = addDancer(this, kGirl);
   CharAnimation();
 }
 

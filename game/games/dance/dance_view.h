@@ -12,6 +12,9 @@
 class DanceView : public eng::Layer {
  public:
   static std::unique_ptr<eng::Scene> createScene();
+  // The dancers' skeletons parsed now, so that the build parses none (the activity selection
+  // leads here without a loading screen).
+  static void ParseAhead();
   std::string className() const override { return "DanceView"; }
   bool init() override;
 

@@ -1,6 +1,8 @@
 // The activity selection: its touch lock, the first of two quick taps, and where each choice leads.
 #include "game/menus/level_screen.h"
 
+#include "engine/render/texture.h"
+#include "engine/skeleton/skeleton_node.h"
 #include "menu_fixture.h"
 
 namespace menutest {
@@ -69,6 +71,21 @@ TEST_F(LevelScreenTest, BackKeyLeadsToTheMainScreen) {
   rt.keyRelease(eng::kKeyBack);
   rt.step();
   EXPECT_EQ(current(), "MainScreen");
+}
+
+// The dance follows a tap here with no loading screen between: the selection's build parses the
+// dancers' skeletons (after a purge too), without loading their images, so the dance's build
+// parses none.
+TEST_F(LevelScreenTest, ItsBuildParsesTheDancersSkeletonsAheadWithoutTheirImages) {
+  eng::Director::get().purgeCachedData();
+  for (const char* dancer : {"Boy_1", "Boy_2", "Dance"})
+    EXPECT_FALSE(eng::SkeletonNode::parsed(std::string(dancer) + ".json", std::string(dancer) + ".atlas")) << dancer;
+  run(LevelScreen::createScene());
+  for (const char* dancer : {"Boy_1", "Boy_2", "Dance"}) {
+    SCOPED_TRACE(dancer);
+    EXPECT_TRUE(eng::SkeletonNode::parsed(std::string(dancer) + ".json", std::string(dancer) + ".atlas"));
+    EXPECT_FALSE(eng::TextureCache::get().isCached(std::string(dancer) + ".png")) << "left to the dance's build";
+  }
 }
 
 struct ChoiceCase {
