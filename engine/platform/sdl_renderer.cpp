@@ -486,12 +486,13 @@ size_t SdlRenderer::copyRows(Texture* t, TextureHandle* h, int maxRows) {
   const SDL_Rect band{0, h->rowsCopied, stored.width, rows};
   SDL_UpdateTexture(h->texture, &band, pixels.data() + rowBytes * size_t(h->rowsCopied), int(rowBytes));
   h->rowsCopied += rows;
-  if (h->complete()) t->uploaded();
   const double ms = msSince(started);
   const size_t bytes = rowBytes * size_t(rows);
   tUploads.bytes += bytes;
   tUploads.copyMs += ms;
   tUploads.ms += ms;
+  // Outside the copy's time, as for a tile: the hand-over of the pixels is the cache's work.
+  if (h->complete()) t->uploaded();
   return bytes;
 }
 

@@ -386,7 +386,14 @@ void TextureCache::collectPrepared(size_t maxBytes, const std::string* only, boo
   std::vector<Prepared> done;
   uint64_t generation;
   {
-    std::lock_guard<std::mutex> lock(prepareMutex_);
+    std::unique_lock<std::mutex> lock(prepareMutex_, std::defer_lock);
+    // A frame does not wait for a worker that holds the lock (one preempted while holding it
+    // held frames 1-6 ms on a busy machine): a later frame takes the images.
+    if (inParts) {
+      if (!lock.try_lock()) return;
+    } else {
+      lock.lock();
+    }
     if (finished_.empty()) return;
     generation = generation_;
     if (!only && maxBytes == SIZE_MAX) {

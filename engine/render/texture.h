@@ -195,7 +195,8 @@ class TextureCache {
   };
   // Adds finished images to the cache (and the backend): all of them, the one named `only`, or
   // those within `maxBytes` of pixels (at least one when `atLeastOne`), in the order they
-  // finished. Whole uploads, or with `inParts` queued for uploadInParts.
+  // finished. Whole uploads, or with `inParts` (a frame's) queued for uploadInParts and nothing
+  // taken while a worker holds the lock.
   void collectPrepared(size_t maxBytes = SIZE_MAX, const std::string* only = nullptr, bool atLeastOne = true,
                        bool inParts = false);
   // The frame's texture work: uploads within the budget, the unused budget's trim, releases.
