@@ -75,8 +75,8 @@ class Renderer {
   // Part of that upload, for frames that bound their upload work: creating the backend's texture,
   // then bands of rows, at most `maxBytes` of work now, in bytes copied (creation counts as
   // copying the texture's size: it clears that much memory). With `atLeastOneStep`, a step
-  // larger than that alone (creating a texture larger than `maxBytes`) is done anyway. A texture in parts is drawn only once
-  // complete: a draw of it, or prepareTexture, completes it at once. Returns the work done and
+  // larger than that alone (creating a texture larger than `maxBytes`) is done anyway. A texture
+  // in parts is drawn only once complete: a draw of it, or prepareTexture, completes it at once. Returns the work done and
   // whether the texture is complete.
   struct UploadStep {
     size_t bytes = 0;

@@ -17,8 +17,10 @@
 namespace eng {
 
 namespace {
-// Just above a tile of the software renderer (514 x 514 pixels).
+// Just above a tile of the software renderer (its side and a pixel of each neighbour).
 constexpr int kOwnMappingBytes = 1152 * 1024;
+static_assert(kOwnMappingBytes > (Renderer::kDefaultTileSide + 2) * (Renderer::kDefaultTileSide + 2) * 4,
+              "a tile's texture must come from the heap");
 
 using Clock = std::chrono::steady_clock;
 double msBetween(Clock::time_point a, Clock::time_point b) {

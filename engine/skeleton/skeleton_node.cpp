@@ -76,10 +76,10 @@ std::shared_ptr<const skel::SkeletonData> sharedSkeleton(const std::string& json
 }  // namespace
 
 void SkeletonNode::parseAhead(const std::string& jsonFile, const std::string& atlasFile, float scale) {
-  const std::string key = skeletonKey(jsonFile, atlasFile, scale);
-  if (parsedSkeletons().find(key)) return;
+  if (parsed(jsonFile, atlasFile, scale)) return;
   std::shared_ptr<const skel::SkeletonData> data = skel::loadSkeleton(jsonFile, atlasFile, scale, {});
-  if (data && data->atlas && data->atlas->pagesSized()) parsedSkeletons().store(key, data, {jsonFile, atlasFile});
+  if (data && data->atlas && data->atlas->pagesSized())
+    parsedSkeletons().store(skeletonKey(jsonFile, atlasFile, scale), data, {jsonFile, atlasFile});
 }
 
 bool SkeletonNode::parsed(const std::string& jsonFile, const std::string& atlasFile, float scale) {
