@@ -470,9 +470,10 @@ void BM_WindowedTour(benchmark::State& state) {
       std::printf("tour %d ends with %zu textures cached, %.0f MB of them held outside the backend\n", tour + 1,
                   eng::TextureCache::get().size(), double(eng::TextureCache::get().heldBytes()) / 1e6);
       const eng::UploadTally tally = eng::texturesUploadedOnThisThread();
-      std::printf("tour %d created %llu textures (%.0f MB) in %.1f ms\n", tour + 1,
+      std::printf("tour %d created %llu textures (%.0f MB) in %.1f ms; %llu tiles reused a released one\n", tour + 1,
                   static_cast<unsigned long long>(tally.count - tallyBefore.count),
-                  double(tally.createdBytes - tallyBefore.createdBytes) / 1e6, tally.createMs - tallyBefore.createMs);
+                  double(tally.createdBytes - tallyBefore.createdBytes) / 1e6, tally.createMs - tallyBefore.createMs,
+                  static_cast<unsigned long long>(tally.reused - tallyBefore.reused));
       t.peakMB = host::peakResidentMB();
       tours.push_back(std::move(t));
     }

@@ -48,6 +48,7 @@ struct ReleasedTile {
   SDL_Texture* texture;
   SDL_Renderer* owner;
   size_t bytes;
+  int width, height;
 };
 std::deque<ReleasedTile>& releasedTiles() {
   static auto* tiles = new std::deque<ReleasedTile>();  // outlives static destructors
@@ -64,7 +65,7 @@ void releaseHandle(void* p) {
   auto* h = static_cast<TextureHandle*>(p);
   if (h->texture) SDL_DestroyTexture(h->texture);
   for (const Tile& t : h->tiles)
-    if (t.texture) releasedTiles().push_back({t.texture, h->owner, t.bytes()});
+    if (t.texture) releasedTiles().push_back({t.texture, h->owner, t.bytes(), t.rect.width, t.rect.height});
   liveHandles().erase(h);
   delete h;
 }
@@ -493,26 +494,35 @@ size_t SdlRenderer::copyRows(Texture* t, TextureHandle* h, int maxRows) {
   tUploads.ms += ms;
   // Outside the copy's time, as for a tile: the hand-over of the pixels is the cache's work.
   if (h->complete()) t->uploaded();
-  return bytes;
+  return measuredWork(bytes, ms);
 }
 
 size_t SdlRenderer::uploadTile(Texture* t, TextureHandle* h) {
   Tile& tile = h->tiles[h->tilesMade++];
   const Uint64 started = SDL_GetPerformanceCounter();
-  tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.rect.width,
-                                   tile.rect.height);
-  const double createMs = msSince(started);
-  ++tUploads.count;
-  tUploads.createdBytes += tile.bytes();
-  tUploads.createMs += createMs;
-  tUploads.ms += createMs;
+  const std::vector<uint8_t>& pixels = t->storedPixels();
+  const size_t rowBytes = size_t(h->width) * 4;
+  const bool hasPixels = pixels.size() >= rowBytes * size_t(h->height);
+  // A tile of the same size let go and not yet freed takes the new pixels (all of them: nothing
+  // of the old image stays), saving both its free and the new tile's creation.
+  tile.texture = hasPixels ? takeReleasedTile(tile.rect.width, tile.rect.height) : nullptr;
+  const bool reused = tile.texture != nullptr;
+  if (reused) {
+    ++tUploads.reused;
+  } else {
+    tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.rect.width,
+                                     tile.rect.height);
+    const double createMs = msSince(started);
+    ++tUploads.count;
+    tUploads.createdBytes += tile.bytes();
+    tUploads.createMs += createMs;
+    tUploads.ms += createMs;
+  }
   if (!tile.texture) {
     logError("texture %s, tile at %d, %d: %s", t->name().c_str(), tile.rect.x, tile.rect.y, SDL_GetError());
   } else {
     SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
-    const std::vector<uint8_t>& pixels = t->storedPixels();
-    const size_t rowBytes = size_t(h->width) * 4;
-    if (pixels.size() >= rowBytes * size_t(h->height)) {
+    if (hasPixels) {
       const Uint64 copyStarted = SDL_GetPerformanceCounter();
       SDL_UpdateTexture(tile.texture, nullptr,
                         pixels.data() + rowBytes * size_t(tile.rect.y) + size_t(tile.rect.x) * 4, int(rowBytes));
@@ -523,7 +533,18 @@ size_t SdlRenderer::uploadTile(Texture* t, TextureHandle* h) {
     }
   }
   if (h->complete()) t->uploaded();
-  return tileWork(tile);
+  return measuredWork(reused ? tile.bytes() : tileWork(tile), msSince(started));
+}
+
+SDL_Texture* SdlRenderer::takeReleasedTile(int width, int height) {
+  auto& tiles = releasedTiles();
+  const auto it = std::find_if(tiles.begin(), tiles.end(), [&](const ReleasedTile& r) {
+    return r.owner == renderer_ && r.width == width && r.height == height;
+  });
+  if (it == tiles.end()) return nullptr;
+  SDL_Texture* texture = it->texture;
+  tiles.erase(it);
+  return texture;
 }
 
 TextureHandle* SdlRenderer::completeHandle(Texture* t) {
@@ -544,15 +565,17 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
 }
 
 size_t SdlRenderer::freeReleased(size_t maxBytes) {
-  size_t freed = 0;
+  size_t freed = 0, work = 0;
   auto& tiles = releasedTiles();
   for (auto it = tiles.begin(); it != tiles.end();) {
     if (it->owner != renderer_) {
       ++it;
       continue;
     }
-    if (freed > 0 && freed + it->bytes > maxBytes) break;
+    if (work > 0 && work + it->bytes > maxBytes) break;
+    const Uint64 started = SDL_GetPerformanceCounter();
     SDL_DestroyTexture(it->texture);
+    work += measuredWork(it->bytes, msSince(started));
     freed += it->bytes;
     it = tiles.erase(it);
   }
@@ -584,9 +607,10 @@ Renderer::UploadStep SdlRenderer::prepareTexturePart(Texture* t, size_t maxBytes
     // TextureCache), about what copying the same bytes into it costs, or less.
     const size_t cost = t->storedBytes();
     if (cost > maxBytes && !atLeastOneStep) return {0, false};
+    const Uint64 started = SDL_GetPerformanceCounter();
     h = uploadHandle(t);
     if (!h) return {};
-    spent = cost;
+    spent = measuredWork(cost, msSince(started));
   }
   const size_t rowBytes = size_t(std::max(1, t->storedRect().width)) * 4;
   size_t rows = maxBytes > spent ? (maxBytes - spent) / rowBytes : 0;

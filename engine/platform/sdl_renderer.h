@@ -60,6 +60,8 @@ class SdlRenderer : public Renderer {
   size_t copyRows(Texture* texture, TextureHandle* handle, int maxRows);
   // Creates the next tile and copies its pixels; returns the work in bytes (as prepareTexturePart).
   size_t uploadTile(Texture* texture, TextureHandle* handle);
+  // A released tile of this size, taken off the list of those to free; null when there is none.
+  SDL_Texture* takeReleasedTile(int width, int height);
   // Whether SDL's software path needs the triangles split before it draws them right.
   bool needsSplit(const int* indices, int count) const;
   void splitTriangles(const int* indices, int count);

@@ -1,5 +1,8 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -23,6 +26,11 @@ uint64_t gGenerations = 0;
 }  // namespace
 
 Renderer::Renderer() : generation_(++gGenerations) {}
+
+size_t Renderer::measuredWork(size_t bytes, double ms) const {
+  const double byTime = std::min(std::max(0.0, ms) * double(workBytesPerMs_), double(SIZE_MAX / 2));
+  return std::max(bytes, size_t(byTime));
+}
 
 Renderer* Renderer::backend() {
   if (gSlotGone) return nullptr;

@@ -92,6 +92,15 @@ class Renderer {
   // keep how they are stored.
   virtual void setTileSide(int /*side*/) {}
   static constexpr int kDefaultTileSide = 512;  // a tile of about 1 MB
+  // A step of texture work (creating, copying, freeing) as it turned out, in bytes of a frame's
+  // budget: its bytes, or what its time is worth when it took longer. Memory the process takes
+  // afresh is cleared page by page at its first touch, and creating a texture there costs several
+  // times its copy; counted by its time, such a step ends the frame's budget, since the next
+  // would be as slow. `bytesPerMs` 0 counts the bytes only.
+  size_t measuredWork(size_t bytes, double ms) const;
+  void setWorkBytesPerMs(size_t bytesPerMs) { workBytesPerMs_ = bytesPerMs; }
+  // A frame's 4 MB of upload work is then about 1.3 ms.
+  static constexpr size_t kWorkBytesPerMs = 3u << 20;
   // Backends that free their textures over frames (a large image's tiles) free up to `maxBytes`
   // of those let go (at least one); returns the bytes freed. releasedBytes: what is left to free.
   virtual size_t freeReleased(size_t /*maxBytes*/) { return 0; }
@@ -114,6 +123,7 @@ class Renderer {
 
  private:
   uint64_t generation_;
+  size_t workBytesPerMs_ = kWorkBytesPerMs;
 };
 
 // The largest image the game takes: a side the renderers can draw, and a pixel count whose RGBA
@@ -140,6 +150,7 @@ struct UploadTally {
   double ms = 0;
   double createMs = 0, copyMs = 0;
   uint64_t createdBytes = 0;
+  uint64_t reused = 0;  // tiles that took a released tile's texture instead of creating one
 };
 UploadTally texturesUploadedOnThisThread();
 bool writePng(const Image& image, const std::string& path);

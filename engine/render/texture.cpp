@@ -646,11 +646,13 @@ TextureCache::TextureMap::iterator TextureCache::releaseLater(TextureMap::iterat
 }
 
 void TextureCache::releaseSome(size_t maxBytes) {
-  size_t bytes = 0;
-  while (!releasing_.empty() && (bytes == 0 || bytes + pixelBytes(*releasing_.front()) <= maxBytes)) {
+  const Renderer* backend = Renderer::installed();
+  size_t work = 0;
+  while (!releasing_.empty() && (work == 0 || work + pixelBytes(*releasing_.front()) <= maxBytes)) {
     const size_t size = pixelBytes(*releasing_.front());
-    bytes += size + 1;
+    const Clock::time_point start = Clock::now();
     releasing_.pop_front();
+    work += (backend ? backend->measuredWork(size, msBetween(start, Clock::now())) : size) + 1;
     ++work_.released;
     work_.releasedBytes += size;
   }

@@ -58,10 +58,7 @@ bool LoadingScreen::init() {
       this, 1.0f, ToMainScreen() ? "TQD_200621_LoadingLoadingText2.png" : "TQD_200621_LoadingLoadingText1.png",
       {512, 205});
   addDots();
-  background->runAction(act::seq(act::delay(kPurgeDelay), act::call([] {
-    Director::get().purgeCachedData();
-    scenekit::PrepareStop();
-  })));
+  background->runAction(act::seq(act::delay(kPurgeDelay), act::call([this] { scenekit::PurgeThenPrepareStop(this); })));
   channelIcon = menus::AddChannelIcon(this, menus::kChannelIconLoading);
   iconAdFrame = menus::AddIconAdFrame(this, menus::kIconAdLeft);
 

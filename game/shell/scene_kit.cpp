@@ -1,7 +1,9 @@
 #include "game/shell/scene_kit.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
@@ -144,6 +146,17 @@ void PrepareStop() {
   Prepare(DestinationTag());
   // So that none of the common bursts parses.
   ForEachCommonBurst(eng::ParticleSystem::parseAhead);
+}
+
+void PurgeThenPrepareStop(eng::Node* host) {
+  // All in one frame these took up to 2 ms: the caches emptied, the stop's images asked for and
+  // the common bursts parsed again. One a frame, each stays well under that.
+  std::vector<std::function<void()>> parts{[] { eng::Director::get().purgeCachedData(); },
+                                           [] { Prepare(DestinationTag()); }};
+  ForEachCommonBurst([&](const std::string& file) { parts.push_back([file] { eng::ParticleSystem::parseAhead(file); }); });
+  const auto extraRuns = unsigned(parts.size() - 1);
+  host->schedule([parts = std::move(parts), next = size_t(0)](float) mutable { parts[next++](); },
+                 "PurgeThenPrepareStop", 0, extraRuns);
 }
 
 void FinishPreparing() { eng::TextureCache::get().finishPreparing(); }

@@ -14,6 +14,7 @@
 #include "game/shell/globals.h"
 
 namespace eng {
+class Node;
 class Sprite;
 }
 
@@ -107,6 +108,8 @@ void Prepare(const std::string& tag);
 // Prepare(DestinationTag()): the loading screen after its purge, the menus as a mini-game is
 // chosen, and every mini-game's build (the images it loads later in play are ready by then).
 void PrepareStop();
+// The loading screen's purge of the cached data, then PrepareStop, a part a frame on `host`.
+void PurgeThenPrepareStop(eng::Node* host);
 // Waits for the images being prepared (within the calling frame, never across frames, so a
 // run takes the same frames whether or not images decode) and adds them to the cache.
 void FinishPreparing();

@@ -90,19 +90,21 @@ void addFan(RenderQueue& q, Texture* t, Vec2 centre, float radius) {
 class TextureTilesTest : public eng::testing::RenderFixture {
  protected:
   // The frame drawn from the queue `add` fills, with the texture stored in tiles of `side` pixels
-  // (0: whole), uploaded afresh: as many textures made as the image has tiles.
+  // (0: whole), uploaded afresh: as many textures made (or released tiles taken) as the image has
+  // tiles.
   std::vector<uint8_t> drawn(Texture* t, int side, const std::function<void(RenderQueue&)>& add) {
     t->releaseBackendHandle();
     Renderer::backend()->setTileSide(side);
     RenderQueue q;
     add(q);
     Renderer* r = Renderer::backend();
-    const uint64_t made = texturesUploadedOnThisThread().count;
+    const auto made = [] { return texturesUploadedOnThisThread().count + texturesUploadedOnThisThread().reused; };
+    const uint64_t madeBefore = made();
     r->beginFrame({0, 0, 0, 255});
     r->submit(q, Size(1024, 768));
     const PixelRect& stored = t->storedRect();
     const auto tiles = side == 0 ? 1 : ((stored.width + side - 1) / side) * ((stored.height + side - 1) / side);
-    EXPECT_EQ(texturesUploadedOnThisThread().count - made, uint64_t(tiles)) << "textures made";
+    EXPECT_EQ(made() - madeBefore, uint64_t(tiles)) << "textures made or taken from released tiles";
     std::vector<uint8_t> px(1024 * 768 * 4);
     EXPECT_TRUE(r->readPixels(nullptr, 0, 0, 1024, 768, px.data()));
     return px;
@@ -293,4 +295,75 @@ TEST_F(TileFramesTest, ADrawDuringTheUploadFinishesItAndAPurgeOrClearLeavesNothi
   const UploadTally cleared = texturesUploadedOnThisThread();
   for (int i = 0; i < 5; ++i) runtime_.step();
   EXPECT_EQ(texturesUploadedOnThisThread().count, cleared.count);
+}
+
+TEST_F(TileFramesTest, AStepSlowerThanItsBytesEndsTheFramesUploadsAndFrees) {
+  // 16 tiles of about 260 KB: by their bytes several are made, and freed, in a frame.
+  Renderer* backend = Renderer::backend();
+  backend->setTileSide(256);
+  writeImage("big.png", patterned(1024, 1000));
+  const auto uploadThenFree = [&] {
+    TextureCache::get().prepare({"big.png"});
+    const int uploading = stepUntilSettled();
+    Director::get().purgeCachedData();
+    int freeing = 0;
+    for (int i = 0; i < 2000 && (backend->releasedBytes() > 0 || TextureCache::get().waitingToBeFreed() > 0); ++i) {
+      const size_t before = backend->releasedBytes();
+      runtime_.step();
+      freeing += backend->releasedBytes() < before;
+    }
+    EXPECT_EQ(backend->releasedBytes(), 0u);
+    TextureCache::get().clear();
+    return std::pair{uploading, freeing};
+  };
+
+  backend->setWorkBytesPerMs(0);
+  const auto [byBytes, freedByBytes] = uploadThenFree();
+  EXPECT_GE(byBytes, 1);
+  EXPECT_LE(byBytes, 16 / 4);
+  EXPECT_GE(freedByBytes, 1);
+  EXPECT_LE(freedByBytes, 16 / 4);
+
+  // Every step as slow as a whole frame's budget (fresh memory cleared page by page, say): a
+  // tile a frame, made or freed.
+  backend->setWorkBytesPerMs(size_t(1) << 40);
+  const auto [slowly, freedSlowly] = uploadThenFree();
+  EXPECT_EQ(slowly, 16);
+  EXPECT_EQ(freedSlowly, 16);
+}
+
+TEST_F(TileFramesTest, ANewTileTakesAReleasedTileOfItsSizeAndShowsOnlyItsOwnPixels) {
+  writeImage("first.png", patterned(1024, 1000));
+  writeImage("second.png", smooth(1024, 1000));
+  Texture* second = TextureCache::get().load("second.png");
+  auto add = [&](RenderQueue& q) { addSprite(q, second, {512, 384}, {1024, 1000}, 0); };
+  const auto whole = drawn(second, 0, add);
+  TextureCache::get().clear();
+
+  // The first image's 4 tiles let go and waiting to be freed, the second's take them.
+  Renderer* backend = Renderer::backend();
+  backend->setTileSide(Renderer::kDefaultTileSide);
+  Texture* first = TextureCache::get().load("first.png");
+  RenderQueue firstQueue;
+  addSprite(firstQueue, first, {512, 384}, {1024, 1000}, 0);
+  backend->beginFrame({0, 0, 0, 255});
+  backend->submit(firstQueue, Size(1024, 768));
+  Director::get().purgeCachedData();
+  runtime_.step();
+  ASSERT_FALSE(TextureCache::get().isCached("first.png"));
+  ASSERT_GE(backend->releasedBytes(), 1024u * 1000 * 4) << "all four tiles wait to be freed";
+  const UploadTally before = texturesUploadedOnThisThread();
+  second = TextureCache::get().load("second.png");
+  RenderQueue q;
+  add(q);
+  backend->beginFrame({0, 0, 0, 255});
+  backend->submit(q, Size(1024, 768));
+  const UploadTally after = texturesUploadedOnThisThread();
+  EXPECT_EQ(after.reused - before.reused, 4u);
+  EXPECT_EQ(after.count - before.count, 0u) << "none created";
+  EXPECT_EQ(backend->releasedBytes(), 0u);
+  std::vector<uint8_t> px(1024 * 768 * 4);
+  ASSERT_TRUE(backend->readPixels(nullptr, 0, 0, 1024, 768, px.data()));
+  const Difference d = compare(whole, px);
+  EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
 }
