@@ -607,10 +607,10 @@ Renderer::UploadStep SdlRenderer::prepareTexturePart(Texture* t, size_t maxBytes
     // TextureCache), about what copying the same bytes into it costs, or less.
     const size_t cost = t->storedBytes();
     if (cost > maxBytes && !atLeastOneStep) return {0, false};
-    const Uint64 started = SDL_GetPerformanceCounter();
+    const double createdBefore = tUploads.createMs;  // uploadHandle times the creation
     h = uploadHandle(t);
     if (!h) return {};
-    spent = measuredWork(cost, msSince(started));
+    spent = measuredWork(cost, tUploads.createMs - createdBefore);
   }
   const size_t rowBytes = size_t(std::max(1, t->storedRect().width)) * 4;
   size_t rows = maxBytes > spent ? (maxBytes - spent) / rowBytes : 0;

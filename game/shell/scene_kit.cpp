@@ -1,9 +1,7 @@
 #include "game/shell/scene_kit.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
@@ -135,28 +133,46 @@ constexpr int kCompletionSystems = 3;
 std::string CompletionParticleFile(int i) { return "PC_Particle" + std::to_string(i) + ".plist"; }
 }  // namespace
 
-// The bursts every scene may play (events, the completion).
+// The bursts every scene may play (events, the completion), by index.
+constexpr int kCommonBursts = GeneratorClass2::kEventParticleKinds + kCompletionSystems;
+std::string CommonBurstFile(int i) {
+  return i < GeneratorClass2::kEventParticleKinds ? GeneratorClass2::EventParticleFile(i + 1)
+                                                  : CompletionParticleFile(i - GeneratorClass2::kEventParticleKinds + 1);
+}
+
 template <class Each>
 void ForEachCommonBurst(Each each) {
-  for (int k = 1; k <= GeneratorClass2::kEventParticleKinds; ++k) each(GeneratorClass2::EventParticleFile(k));
-  for (int i = 1; i <= kCompletionSystems; ++i) each(CompletionParticleFile(i));
+  for (int i = 0; i < kCommonBursts; ++i) each(CommonBurstFile(i));
+}
+
+// Preparing the stop, in parts: its images asked for, then each common burst parsed (so that none
+// parses in play).
+constexpr int kPrepareStopParts = 1 + kCommonBursts;
+void PrepareStopPart(int part) {
+  if (part == 0) {
+    Prepare(DestinationTag());
+  } else {
+    eng::ParticleSystem::parseAhead(CommonBurstFile(part - 1));
+  }
 }
 
 void PrepareStop() {
-  Prepare(DestinationTag());
-  // So that none of the common bursts parses.
-  ForEachCommonBurst(eng::ParticleSystem::parseAhead);
+  for (int part = 0; part < kPrepareStopParts; ++part) PrepareStopPart(part);
 }
 
 void PurgeThenPrepareStop(eng::Node* host) {
   // All in one frame these took up to 2 ms: the caches emptied, the stop's images asked for and
   // the common bursts parsed again. One a frame, each stays well under that.
-  std::vector<std::function<void()>> parts{[] { eng::Director::get().purgeCachedData(); },
-                                           [] { Prepare(DestinationTag()); }};
-  ForEachCommonBurst([&](const std::string& file) { parts.push_back([file] { eng::ParticleSystem::parseAhead(file); }); });
-  const auto extraRuns = unsigned(parts.size() - 1);
-  host->schedule([parts = std::move(parts), next = size_t(0)](float) mutable { parts[next++](); },
-                 "PurgeThenPrepareStop", 0, extraRuns);
+  host->schedule(
+      [next = 0](float) mutable {
+        if (next == 0) {
+          eng::Director::get().purgeCachedData();
+        } else {
+          PrepareStopPart(next - 1);
+        }
+        ++next;
+      },
+      "PurgeThenPrepareStop", 0, unsigned(kPrepareStopParts));
 }
 
 void FinishPreparing() { eng::TextureCache::get().finishPreparing(); }
